@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The contents of a workbook as both readers (xls and xlsx) deliver them: sheets of cells with
+// their values and formats, the number formats and the date system. It holds exactly what the
+// table models and the cell formatting read, nothing of formulas, fonts or layout.
+namespace Workbook {
+
+enum class CellType { Empty, Blank, Number, String, Boolean, Error };
+
+enum class HorizontalAlignment { General, Left, Center, Right, Fill, Justify, Merge, Distributed };
+enum class VerticalAlignment { Top, Center, Bottom, Justify, Distributed };
+
+// One cell format: the number format identifier (built-in identifiers below 164, custom ones
+// listed in Book::customNumberFormats) and the alignment.
+struct CellFormat
+{
+    int numberFormatId = 0;
+    HorizontalAlignment horizontalAlignment = HorizontalAlignment::General;
+    VerticalAlignment verticalAlignment = VerticalAlignment::Bottom;
+};
+
+struct Cell
+{
+    CellType type = CellType::Empty;
+    double number = 0.0; // Number
+    QString text;        // String
+    bool boolean = false; // Boolean
+    int errorCode = 255;  // Error: 0 #NULL!, 7 #DIV/0!, 15 #VALUE!, 23 #REF!, 29 #NAME?, 36 #NUM!, 42 #N/A
+    int formatIndex = 0;  // index into Book::formats; out of range means "no format"
+};
+
+struct Sheet
+{
+    QString name;
+    QHash<quint64, Cell> cells; // key: cellKey(row, column)
+    // One past the last row and column that hold a value (not blank cells), 0 when empty.
+    int rowCount = 0;
+    int columnCount = 0;
+
+    static quint64 cellKey(int row, int column)
+    {
+        return (quint64(quint32(row)) << 32) | quint32(column);
+    }
+    const Cell *cell(int row, int column) const;
+    // Stores a cell and widens rowCount and columnCount when the cell holds a value.
+    void setCell(int row, int column, const Cell &cell);
+};
+
+struct DateTimeParts
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+struct Book
+{
+    QList<Sheet> sheets;
+    QList<CellFormat> formats;
+    QHash<int, QString> customNumberFormats; // identifier -> format text
+    int activeSheet = 0;
+    bool date1904 = false;
+
+    const CellFormat *format(int index) const;
+    // The format text of a custom identifier, or a null string for a built-in one.
+    QString customNumberFormat(int id) const;
+    // Splits a serial date number in this book's date system into its parts. Times are rounded
+    // to the nearest millisecond. Returns false for values outside the representable dates.
+    bool unpackDate(double value, DateTimeParts *parts) const;
+};
+
+} // namespace Workbook
