@@ -1,0 +1,182 @@
+#pragma once
+
+#include "units.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMap>
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <array>
+
+class QPrinter;
+class QSettings;
+
+// The program's single settings object. It holds the user's preferences, reads and writes them
+// in the settings file and announces changes. Every value read from the file is checked; a value
+// that cannot be used keeps its current value. The print tuning keys, groupRotate and
+// selectionGroup are read but never written, so they take effect only when the file holds them.
+class Config : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Config &instance();
+
+    void setDefaults();
+    void load();
+    void save() const;
+
+    // Display unit and conversions in it.
+    int units() const { return m_units; }
+    void setUnits(int units);
+    millimeters toMillimeters(double value) const { return ::toMillimeters(m_units, value); }
+    double fromMillimeters(millimeters value) const { return ::fromMillimeters(m_units, value); }
+    QString unitName() const { return ::unitName(m_units); }
+    QString unitSuffix() const { return ::unitSuffix(m_units); }
+    int unitDecimals() const { return ::unitDecimals(m_units); }
+
+    // Colours. While an output printer is attached, paper is white and ink black.
+    QColor paperColor() const;
+    void setPaperColor(const QColor &color);
+    QColor inkColor() const;
+    void setInkColor(const QColor &color);
+    QColor gridColor() const { return m_gridColor; }
+    void setGridColor(const QColor &color);
+    QColor marginColor() const { return m_marginColor; }
+    void setMarginColor(const QColor &color);
+    QColor primarySelectionColor() const { return m_primarySelectionColor; }
+    void setPrimarySelectionColor(const QColor &color);
+    QColor secondarySelectionColor() const { return m_secondarySelectionColor; }
+    void setSecondarySelectionColor(const QColor &color);
+    QColor groupSelectionColor() const { return m_groupSelectionColor; }
+    void setGroupSelectionColor(const QColor &color);
+    QColor multipleSelectionColor() const { return m_multipleSelectionColor; }
+    void setMultipleSelectionColor(const QColor &color);
+
+    // Grid spacings per unit, each in its own unit; gridSpacing() gives the current one in mm.
+    double gridSizeMetricWidth() const { return m_gridSizeMetric.width(); }
+    double gridSizeMetricHeight() const { return m_gridSizeMetric.height(); }
+    double gridSizeImperialWidth() const { return m_gridSizeImperial.width(); }
+    double gridSizeImperialHeight() const { return m_gridSizeImperial.height(); }
+    double gridSizePointsWidth() const { return m_gridSizePoints.width(); }
+    double gridSizePointsHeight() const { return m_gridSizePoints.height(); }
+    void setGridSizeMetric(const QSizeF &size);
+    void setGridSizeImperial(const QSizeF &size);
+    void setGridSizePoints(const QSizeF &size);
+    // The spacing stored for a unit, in that unit, and its setter.
+    QSizeF gridSizeFor(int units) const;
+    void setGridSizeFor(int units, const QSizeF &size);
+    QSizeF gridSpacing() const;
+    // Snaps each coordinate to origin + spacing × n when snapping is on; otherwise returns the
+    // point unchanged. Halves round up.
+    QPointF snapToGrid(const QPointF &point, const QPointF &origin) const;
+
+    bool isSnapToGrid() const { return m_snapToGrid; }
+    void setSnapToGrid(bool snap);
+    bool isShowGrid() const { return m_showGrid; }
+    void setShowGrid(bool show);
+    bool isShowRulers() const { return m_showRulers; }
+    void setShowRulers(bool show);
+    bool isSplashScreen() const { return m_splashScreen; }
+    void setSplashScreen(bool show);
+    bool isOnlineHelp() const { return m_onlineHelp; }
+    void setOnlineHelp(bool online);
+    bool isColorGraphics() const { return m_colorGraphics; }
+    void setColorGraphics(bool color);
+    bool isGroupRotate() const { return m_groupRotate; }
+    bool isSelectionGroup() const { return m_selectionGroup; }
+
+    bool isBarcodeEscape() const { return m_barcodeEscape; }
+    void setBarcodeEscape(bool escape);
+    QString codabarStartStop() const { return m_codabarStartStop; }
+    void setCodabarStartStop(const QString &startStop);
+
+    QString resourceDB() const { return m_resourceDB; }
+    void setResourceDB(const QString &path);
+
+    int offsetH() const { return m_offsetH; }
+    void setOffsetH(int offset);
+    int offsetV() const { return m_offsetV; }
+    void setOffsetV(int offset);
+    double maxPageLength() const { return m_maxPageLength; }
+    int maxChunkLength() const { return m_maxChunkLength; }
+    QString command(int index) const;
+
+    QFont defaultFont() const { return m_defaultFont; }
+    void setDefaultFont(const QFont &font);
+
+    // Directory last used per file extension; asking for an unknown one stores the user folder.
+    QString directoryFor(const QString &extension);
+    void setDirectoryFor(const QString &extension, const QString &directory);
+
+    // Set by reading or writing a poster's options; cleared when the block is written or read.
+    bool isPosterOptionsModified() const { return m_posterOptionsModified; }
+    void setPosterOptionsModified(bool modified) { m_posterOptionsModified = modified; }
+
+    // The printer that output is drawn for, or null.
+    void setOutputPrinter(QPrinter *printer) { m_outputPrinter = printer; }
+    QPrinter *outputPrinter() const { return m_outputPrinter; }
+    // Output dots per millimetre in x and y (exchanged when `swap` is true).
+    QSizeF dotsPerMillimetre(bool swap = false) const;
+
+    // Bounds of the values accepted from the settings file.
+    static constexpr double maximumGridSpacingMillimeters = 10000.0;
+    static constexpr double minimumGridSpacingMillimeters = 0.01;
+    static constexpr double maximumPageLengthMillimeters = 10000.0;
+    static constexpr int maximumChunkLength = 100000;
+
+Q_SIGNALS:
+    void unitsChangedSignal(int iUnits);
+    void colorsChangedSignal();
+    void showRulersChangedSignal(bool bShow);
+    void resourceDBChanged(QString resourceDB);
+    void defaultFontChanged(QFont font);
+
+private:
+    explicit Config(QObject *parent = nullptr);
+
+    void loadDirectories(QSettings &settings);
+    void loadColors(QSettings &settings);
+    void loadOptions(QSettings &settings);
+    void loadGridSizes(QSettings &settings);
+    void loadPrintTuning(QSettings &settings);
+    void loadDefaultFont(QSettings &settings);
+    static bool isValidGridSize(int units, const QSizeF &size);
+
+    int m_units = UnitsInches;
+    QColor m_paperColor;
+    QColor m_inkColor;
+    QColor m_gridColor;
+    QColor m_marginColor;
+    QColor m_primarySelectionColor;
+    QColor m_secondarySelectionColor;
+    QColor m_groupSelectionColor;
+    QColor m_multipleSelectionColor;
+    QSizeF m_gridSizeMetric;
+    QSizeF m_gridSizeImperial;
+    QSizeF m_gridSizePoints;
+    bool m_snapToGrid = false;
+    bool m_showGrid = true;
+    bool m_showRulers = true;
+    bool m_splashScreen = true;
+    bool m_onlineHelp = false;
+    bool m_colorGraphics = true;
+    bool m_groupRotate = false;
+    bool m_selectionGroup = false;
+    bool m_barcodeEscape = true;
+    QString m_codabarStartStop;
+    QString m_resourceDB;
+    int m_offsetH = 0;
+    int m_offsetV = 0;
+    double m_maxPageLength = 254.0;
+    int m_maxChunkLength = 3000;
+    std::array<QString, 3> m_commands;
+    QFont m_defaultFont;
+    QMap<QString, QString> m_directories;
+    bool m_posterOptionsModified = false;
+    QPrinter *m_outputPrinter = nullptr;
+};
