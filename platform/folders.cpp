@@ -11,6 +11,9 @@
 #ifndef TESSALY_BUILD_DATA_DIR
 #define TESSALY_BUILD_DATA_DIR ""
 #endif
+#ifndef TESSALY_BUILD_DIR
+#define TESSALY_BUILD_DIR ""
+#endif
 
 namespace Folders {
 
@@ -39,15 +42,17 @@ QString userFolder()
 QString allUsersFolder()
 {
     const QString fromEnvironment = underEnvironment("ALLUSERSPROFILE");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
+    return fromEnvironment.isEmpty() ? programDataFolder() : fromEnvironment;
+}
+
+QString programDataFolder()
+{
     // A program started from the build tree uses the build's data folder, so the starter
-    // repository is found before anything is installed.
-    const QString buildData = QStringLiteral(TESSALY_BUILD_DATA_DIR);
-    if (!buildData.isEmpty() && QCoreApplication::instance()
-        && QCoreApplication::applicationDirPath().startsWith(
-            QFileInfo(buildData).absolutePath())) {
-        return withSeparator(buildData);
+    // repository and the help are found before anything is installed.
+    const QString buildDirectory = QStringLiteral(TESSALY_BUILD_DIR);
+    if (!buildDirectory.isEmpty() && QCoreApplication::instance()
+        && QCoreApplication::applicationDirPath().startsWith(buildDirectory + QLatin1Char('/'))) {
+        return withSeparator(QStringLiteral(TESSALY_BUILD_DATA_DIR));
     }
     return withSeparator(QStringLiteral(TESSALY_INSTALLED_DATA_DIR));
 }

@@ -14,4 +14,8 @@ QString userFolder();
 // installed data folder (the build's own data folder when running from the build tree).
 QString allUsersFolder();
 
+// The program's own read-only data: the help collection and the starter repository. It is the
+// installed data folder, or the build's data folder when running from the build tree.
+QString programDataFolder();
+
 } // namespace Folders

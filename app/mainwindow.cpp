@@ -1,0 +1,833 @@
+#include "mainwindow.h"
+
+#include "aboutdialog.h"
+#include "config.h"
+#include "displayviewtabwidget.h"
+#include "statusicon.h"
+#include "tab.h"
+
+#include "document/history.h"
+#include "document/scene.h"
+#include "platform/droppedfiles.h"
+#include "platform/helplauncher.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+struct ActionSpec
+{
+    const char *name;
+    const char *text;
+    const char *shortcut;
+    bool checkable;
+    const char *toolTip;
+};
+
+// Every command of the window. The icon of a command is named after it without "act".
+const ActionSpec actionSpecs[] = {
+    {"actNew", QT_TRANSLATE_NOOP("MainWindow", "New"), "Ctrl+N", false, nullptr},
+    {"actOpen", QT_TRANSLATE_NOOP("MainWindow", "Open"), "Ctrl+O", false, nullptr},
+    {"actSave", QT_TRANSLATE_NOOP("MainWindow", "Save"), "Ctrl+S", false, nullptr},
+    {"actSaveAs", QT_TRANSLATE_NOOP("MainWindow", "Save As..."), nullptr, false, nullptr},
+    {"actSaveAll", QT_TRANSLATE_NOOP("MainWindow", "Save All"), "Ctrl+Shift+S", false, nullptr},
+    {"actExportToVFF", QT_TRANSLATE_NOOP("MainWindow", "Export to VFF..."), nullptr, false,
+     nullptr},
+    {"actClose", QT_TRANSLATE_NOOP("MainWindow", "Close"), "Ctrl+W", false, nullptr},
+    {"actCloseAll", QT_TRANSLATE_NOOP("MainWindow", "Close All"), nullptr, false, nullptr},
+    {"actPrint", QT_TRANSLATE_NOOP("MainWindow", "&Print"), "Ctrl+P", false, nullptr},
+    {"actPrinterSetup", QT_TRANSLATE_NOOP("MainWindow", "Printer Settings..."), nullptr, false,
+     QT_TRANSLATE_NOOP("MainWindow", "Choose printer and printer settings")},
+    {"actQuickPrint", QT_TRANSLATE_NOOP("MainWindow", "Quick Print"), nullptr, false, nullptr},
+    {"actExit", QT_TRANSLATE_NOOP("MainWindow", "E&xit"), nullptr, false, nullptr},
+    {"actUndo", QT_TRANSLATE_NOOP("MainWindow", "&Undo"), "Ctrl+Z", false, nullptr},
+    {"actRedo", QT_TRANSLATE_NOOP("MainWindow", "&Redo"), "Ctrl+Y", false, nullptr},
+    {"actCut", QT_TRANSLATE_NOOP("MainWindow", "Cu&t"), "Ctrl+X", false, nullptr},
+    {"actCopy", QT_TRANSLATE_NOOP("MainWindow", "&Copy"), "Ctrl+C", false, nullptr},
+    {"actPaste", QT_TRANSLATE_NOOP("MainWindow", "&Paste"), "Ctrl+V", false, nullptr},
+    {"actSelectAll", QT_TRANSLATE_NOOP("MainWindow", "Select &All"), "Ctrl+A", false, nullptr},
+    {"actDelete", QT_TRANSLATE_NOOP("MainWindow", "Delete"), "Del", false, nullptr},
+    {"actDimensions", QT_TRANSLATE_NOOP("MainWindow", "Dimensions"), "F3", false, nullptr},
+    {"actLock", QT_TRANSLATE_NOOP("MainWindow", "Lock"), nullptr, true,
+     QT_TRANSLATE_NOOP("MainWindow", "Lock or unlock item")},
+    {"actSnapToGrid", QT_TRANSLATE_NOOP("MainWindow", "Snap to Grid"), "F11", true, nullptr},
+    {"actShowGrid", QT_TRANSLATE_NOOP("MainWindow", "Show Grid"), "F12", true, nullptr},
+    {"actZoomIn", QT_TRANSLATE_NOOP("MainWindow", "Zoom In"), "Ctrl++", false, nullptr},
+    {"actZoomOut", QT_TRANSLATE_NOOP("MainWindow", "Zoom Out"), "Ctrl+-", false, nullptr},
+    {"actZoomWindow", QT_TRANSLATE_NOOP("MainWindow", "Fit in window"), "Ctrl+0", false, nullptr},
+    {"actEditResources", QT_TRANSLATE_NOOP("MainWindow", "&Resource Browser..."), nullptr, false,
+     nullptr},
+    {"actOptions", QT_TRANSLATE_NOOP("MainWindow", "&Options"), nullptr, false, nullptr},
+    {"actContents", QT_TRANSLATE_NOOP("MainWindow", "&Contents"), "F1", false, nullptr},
+    {"actIndex", QT_TRANSLATE_NOOP("MainWindow", "&Index"), nullptr, false, nullptr},
+    {"actSearch", QT_TRANSLATE_NOOP("MainWindow", "&Search"), nullptr, false, nullptr},
+    {"actAbout", QT_TRANSLATE_NOOP("MainWindow", "&About..."), nullptr, false, nullptr},
+    {"actBold", QT_TRANSLATE_NOOP("MainWindow", "Bold"), nullptr, true, nullptr},
+    {"actItalic", QT_TRANSLATE_NOOP("MainWindow", "Italic"), nullptr, true, nullptr},
+    {"actUnderline", QT_TRANSLATE_NOOP("MainWindow", "Underline"), nullptr, true, nullptr},
+    {"actLeft", QT_TRANSLATE_NOOP("MainWindow", "Left"), nullptr, true, nullptr},
+    {"actCenter", QT_TRANSLATE_NOOP("MainWindow", "Center"), nullptr, true, nullptr},
+    {"actRight", QT_TRANSLATE_NOOP("MainWindow", "Right"), nullptr, true, nullptr},
+    {"actVertical", QT_TRANSLATE_NOOP("MainWindow", "Vertical"), nullptr, true,
+     QT_TRANSLATE_NOOP("MainWindow", "Vertical Text")},
+    {"actAlignObjsLeft", QT_TRANSLATE_NOOP("MainWindow", "Align Left"), nullptr, false, nullptr},
+    {"actAlignObjsCenter", QT_TRANSLATE_NOOP("MainWindow", "Align Center"), nullptr, false,
+     nullptr},
+    {"actAlignObjsRight", QT_TRANSLATE_NOOP("MainWindow", "Align Right"), nullptr, false, nullptr},
+    {"actAlignObjsTop", QT_TRANSLATE_NOOP("MainWindow", "Align Top"), nullptr, false, nullptr},
+    {"actAlignObjsMiddle", QT_TRANSLATE_NOOP("MainWindow", "Align Middle"), nullptr, false,
+     nullptr},
+    {"actAlignObjsBottom", QT_TRANSLATE_NOOP("MainWindow", "Align Bottom"), nullptr, false,
+     nullptr},
+    {"actCenterObjsHorz", QT_TRANSLATE_NOOP("MainWindow", "Center Horizontally"), nullptr, false,
+     nullptr},
+    {"actCenterObjsVert", QT_TRANSLATE_NOOP("MainWindow", "Center Vertically"), nullptr, false,
+     nullptr},
+    {"actBringForward", QT_TRANSLATE_NOOP("MainWindow", "Bring Forward"), nullptr, false, nullptr},
+    {"actSendBackward", QT_TRANSLATE_NOOP("MainWindow", "Send Backward"), nullptr, false, nullptr},
+    {"actBringToFront", QT_TRANSLATE_NOOP("MainWindow", "Bring To Front"), nullptr, false,
+     nullptr},
+    {"actSendToBack", QT_TRANSLATE_NOOP("MainWindow", "Send To Back"), nullptr, false, nullptr},
+    {"actGroup", QT_TRANSLATE_NOOP("MainWindow", "Group"), "F10", false, nullptr},
+    {"actUngroup", QT_TRANSLATE_NOOP("MainWindow", "Ungroup"), "F10", false, nullptr},
+    {"actInvert", QT_TRANSLATE_NOOP("MainWindow", "Invert"), "F6", true, nullptr},
+    {"actMirrorX", QT_TRANSLATE_NOOP("MainWindow", "MirrorX"), "F7", true,
+     QT_TRANSLATE_NOOP("MainWindow", "Mirror about y axis")},
+    {"actMirrorY", QT_TRANSLATE_NOOP("MainWindow", "MirrorY"), "F8", true,
+     QT_TRANSLATE_NOOP("MainWindow", "Mirror about x axis")},
+    {"actShadow", QT_TRANSLATE_NOOP("MainWindow", "Shadow"), "F9", true, nullptr},
+};
+
+// Commands whose features are not part of the program yet. They are shown so that the menus
+// have their final form, but stay disabled whatever the poster's state.
+const QStringList unavailableActions{
+    QStringLiteral("actOpen"),         QStringLiteral("actSave"),
+    QStringLiteral("actSaveAs"),       QStringLiteral("actSaveAll"),
+    QStringLiteral("actExportToVFF"),  QStringLiteral("actPrint"),
+    QStringLiteral("actPrinterSetup"), QStringLiteral("actQuickPrint"),
+    QStringLiteral("actCut"),          QStringLiteral("actCopy"),
+    QStringLiteral("actPaste"),        QStringLiteral("actSelectAll"),
+    QStringLiteral("actDelete"),       QStringLiteral("actDimensions"),
+    QStringLiteral("actLock"),         QStringLiteral("actEditResources"),
+    QStringLiteral("actOptions"),      QStringLiteral("actGroup"),
+    QStringLiteral("actUngroup"),      QStringLiteral("actBold"),
+    QStringLiteral("actItalic"),       QStringLiteral("actUnderline"),
+    QStringLiteral("actLeft"),         QStringLiteral("actCenter"),
+    QStringLiteral("actRight"),        QStringLiteral("actVertical"),
+    QStringLiteral("actInvert"),       QStringLiteral("actMirrorX"),
+    QStringLiteral("actMirrorY"),      QStringLiteral("actShadow"),
+};
+
+const int fontSizes[] = {8, 24, 40, 72, 120, 168, 216, 264, 312, 360, 408, 456, 600, 744, 1320, 1896};
+
+QString iconPath(const char *actionName)
+{
+    return QStringLiteral(":/resources/resources/icons/%1.svg")
+        .arg(QString::fromLatin1(actionName + 3).toLower());
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_helpLauncher(std::make_unique<HelpLauncher>(QStringLiteral("Tessaly.qhc")))
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(tr("Tessaly"));
+    setWindowIcon(QIcon(QStringLiteral(":/resources/resources/Tessaly.svg")));
+    resize(800, 600);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    auto centralWidget = new QWidget(this);
+    centralWidget->setObjectName(QStringLiteral("centralWidget"));
+    auto centralLayout = new QHBoxLayout(centralWidget);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    m_designTabs = new DisplayViewTabWidget(centralWidget);
+    m_designTabs->setObjectName(QStringLiteral("designTabs"));
+    centralLayout->addWidget(m_designTabs);
+    setCentralWidget(centralWidget);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createDocks();
+    createStatusBar();
+
+    Config &config = Config::instance();
+    action(QStringLiteral("actSnapToGrid"))->setChecked(config.isSnapToGrid());
+    action(QStringLiteral("actShowGrid"))->setChecked(config.isShowGrid());
+
+    connect(m_designTabs, &DisplayViewTabWidget::contextMenuSignal, this,
+            [](QGraphicsItem *, QPoint) {});
+    connect(&config, &Config::unitsChangedSignal, this, &MainWindow::unitsChangedSlot);
+    connect(&config, &Config::showRulersChangedSignal, this, &MainWindow::showRulersChangedSlot);
+    connect(&config, &Config::colorsChangedSignal, this, &MainWindow::colorsChangedSlot);
+    auto zoomInShortcut = new QShortcut(QKeySequence(tr("Ctrl+=")), this);
+    connect(zoomInShortcut, &QShortcut::activated, action(QStringLiteral("actZoomIn")),
+            &QAction::trigger);
+    QMetaObject::connectSlotsByName(this);
+
+    setActionEnabled(QStringLiteral("actPaste"), false);
+    setActionEnabled(QStringLiteral("actUndo"), false);
+    setActionEnabled(QStringLiteral("actRedo"), false);
+
+    restoreWindowGeometry();
+    config.setDefaults();
+    config.load();
+
+    updateActionsSlot();
+    setAcceptDrops(true);
+    m_actionsLive = true;
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createActions()
+{
+    for (const ActionSpec &spec : actionSpecs) {
+        auto newAction = new QAction(tr(spec.text), this);
+        newAction->setObjectName(QLatin1String(spec.name));
+        newAction->setIcon(QIcon(iconPath(spec.name)));
+        newAction->setCheckable(spec.checkable);
+        if (spec.shortcut)
+            newAction->setShortcut(QKeySequence(QLatin1String(spec.shortcut)));
+        if (spec.toolTip)
+            newAction->setToolTip(tr(spec.toolTip));
+        m_actions.insert(newAction->objectName(), newAction);
+    }
+    // Group and Ungroup share F10; only one of them is ever enabled, so the key is not
+    // ambiguous.
+    for (const QString &name : unavailableActions)
+        action(name)->setEnabled(false);
+}
+
+void MainWindow::createMenus()
+{
+    auto addMenu = [this](const char *objectName, const QString &title,
+                          const QStringList &entries) {
+        QMenu *menu = menuBar()->addMenu(title);
+        menu->setObjectName(QLatin1String(objectName));
+        for (const QString &entry : entries) {
+            if (entry == QLatin1String("|"))
+                menu->addSeparator();
+            else
+                menu->addAction(action(entry));
+        }
+        return menu;
+    };
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
+    addMenu("menu_File", tr("&File"),
+            {QStringLiteral("actNew"), QStringLiteral("actOpen"), QStringLiteral("|"),
+             QStringLiteral("actSave"), QStringLiteral("actSaveAs"), QStringLiteral("actSaveAll"),
+             QStringLiteral("|"), QStringLiteral("actExportToVFF"), QStringLiteral("|"),
+             QStringLiteral("actClose"), QStringLiteral("actCloseAll"), QStringLiteral("|"),
+             QStringLiteral("actPrint"), QStringLiteral("actPrinterSetup"), QStringLiteral("|"),
+             QStringLiteral("actExit")});
+    addMenu("menu_Edit", tr("&Edit"),
+            {QStringLiteral("actUndo"), QStringLiteral("actRedo"), QStringLiteral("|"),
+             QStringLiteral("actCut"), QStringLiteral("actCopy"), QStringLiteral("actPaste"),
+             QStringLiteral("|"), QStringLiteral("actSelectAll"), QStringLiteral("actDelete"),
+             QStringLiteral("actDimensions")});
+    QMenu *viewMenu = addMenu("menuView", tr("&View"), {});
+    QMenu *gridMenu = viewMenu->addMenu(tr("Grid"));
+    gridMenu->setObjectName(QStringLiteral("menuGrid"));
+    gridMenu->addAction(action(QStringLiteral("actSnapToGrid")));
+    gridMenu->addAction(action(QStringLiteral("actShowGrid")));
+    QMenu *zoomMenu = viewMenu->addMenu(tr("Zoom"));
+    zoomMenu->setObjectName(QStringLiteral("menuZoom"));
+    zoomMenu->addAction(action(QStringLiteral("actZoomIn")));
+    zoomMenu->addAction(action(QStringLiteral("actZoomOut")));
+    zoomMenu->addSeparator();
+    zoomMenu->addAction(action(QStringLiteral("actZoomWindow")));
+    addMenu("menu_Tools", tr("&Tools"),
+            {QStringLiteral("actEditResources"), QStringLiteral("|"),
+             QStringLiteral("actOptions")});
+    addMenu("menu_Help", tr("&Help"),
+            {QStringLiteral("actContents"), QStringLiteral("actIndex"),
+             QStringLiteral("actSearch"), QStringLiteral("|"), QStringLiteral("actAbout")});
+}
+
+QToolBar *MainWindow::addNamedToolBar(const QString &objectName, const QString &title)
+{
+    QToolBar *toolBar = addToolBar(title);
+    toolBar->setObjectName(objectName);
+    return toolBar;
+}
+
+void MainWindow::createToolBars()
+{
+    auto fill = [this](QToolBar *toolBar, const QStringList &entries) {
+        for (const QString &entry : entries) {
+            if (entry == QLatin1String("|"))
+                toolBar->addSeparator();
+            else
+                toolBar->addAction(action(entry));
+        }
+    };
+    fill(addNamedToolBar(QStringLiteral("tbStandard"), tr("Standard")),
+         {QStringLiteral("actNew"), QStringLiteral("actOpen"), QStringLiteral("actSave"),
+          QStringLiteral("actSaveAll"), QStringLiteral("actQuickPrint")});
+    fill(addNamedToolBar(QStringLiteral("tbEdit"), tr("Edit")),
+         {QStringLiteral("actCut"), QStringLiteral("actCopy"), QStringLiteral("actPaste"),
+          QStringLiteral("|"), QStringLiteral("actUndo"), QStringLiteral("actRedo")});
+
+    QToolBar *fontBar = addNamedToolBar(QStringLiteral("tbFont"), tr("Font"));
+    m_fontBox = new QFontComboBox(fontBar);
+    m_fontBox->setObjectName(QStringLiteral("fontBox"));
+    m_fontBox->setEditable(false);
+    m_sizeBox = new QComboBox(fontBar);
+    m_sizeBox->setObjectName(QStringLiteral("sizeBox"));
+    for (int size : fontSizes)
+        m_sizeBox->addItem(QString::number(size));
+    m_sizeBox->setEditable(true);
+    m_sizeBox->setCompleter(nullptr);
+    fontBar->addWidget(m_fontBox);
+    fontBar->addWidget(m_sizeBox);
+    fill(fontBar,
+         {QStringLiteral("actBold"), QStringLiteral("actItalic"), QStringLiteral("actUnderline"),
+          QStringLiteral("actLeft"), QStringLiteral("actCenter"), QStringLiteral("actRight"),
+          QStringLiteral("actVertical")});
+
+    addToolBarBreak();
+    fill(addNamedToolBar(QStringLiteral("tbAlignment"), tr("Alignment")),
+         {QStringLiteral("actAlignObjsLeft"), QStringLiteral("actAlignObjsCenter"),
+          QStringLiteral("actAlignObjsRight"), QStringLiteral("|"),
+          QStringLiteral("actAlignObjsTop"), QStringLiteral("actAlignObjsMiddle"),
+          QStringLiteral("actAlignObjsBottom"), QStringLiteral("|"),
+          QStringLiteral("actCenterObjsHorz"), QStringLiteral("actCenterObjsVert")});
+    fill(addNamedToolBar(QStringLiteral("tbOrder"), tr("Ordering")),
+         {QStringLiteral("actBringForward"), QStringLiteral("actSendBackward"),
+          QStringLiteral("actSendToBack"), QStringLiteral("actBringToFront")});
+    fill(addNamedToolBar(QStringLiteral("tbGroup"), tr("Grouping")),
+         {QStringLiteral("actGroup"), QStringLiteral("actUngroup")});
+    fill(addNamedToolBar(QStringLiteral("tbEffects"), tr("Effects")),
+         {QStringLiteral("actInvert"), QStringLiteral("actMirrorX"), QStringLiteral("actMirrorY"),
+          QStringLiteral("actShadow")});
+}
+
+void MainWindow::createDocks()
+{
+    auto addDock = [this](const char *objectName, const QString &title, Qt::DockWidgetArea area,
+                          QWidget *contents) {
+        auto dock = new QDockWidget(title, this);
+        dock->setObjectName(QLatin1String(objectName));
+        dock->setWidget(contents);
+        addDockWidget(area, dock);
+        return dock;
+    };
+    // The stroke-and-fill panel and the item palette arrive with the item kinds they edit and
+    // create; until then their docks hold an empty, disabled panel.
+    auto strokeFill = new QWidget;
+    strokeFill->setObjectName(QStringLiteral("dockWidgetContents"));
+    strokeFill->setEnabled(false);
+    m_dockStrokeFill = addDock("dockStrokeFill", tr("Stroke and Fill"), Qt::RightDockWidgetArea,
+                               strokeFill);
+    auto palette = new QWidget;
+    palette->setObjectName(QStringLiteral("dockedPathItemCase"));
+    palette->setEnabled(false);
+    m_dockStockTools = addDock("dwStockTools", tr("Tools"), Qt::LeftDockWidgetArea, palette);
+    m_layerWidget = new LayerWidget;
+    m_layerWidget->setObjectName(QStringLiteral("lwLayers"));
+    m_dockLayers = addDock("dwLayers", tr("Layers"), Qt::RightDockWidgetArea, m_layerWidget);
+}
+
+void MainWindow::createStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    m_lockIcon = new StatusIcon(QStringLiteral(":/resources/resources/Locked.png"), this);
+    statusBar()->addPermanentWidget(m_statusLabel);
+    statusBar()->addPermanentWidget(m_zoomLabel);
+    statusBar()->addPermanentWidget(m_lockIcon);
+}
+
+void MainWindow::restoreWindowGeometry()
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brantwell"),
+                       QStringLiteral("Tessaly"));
+    settings.beginGroup(QStringLiteral("MainWindow"));
+    const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    const QByteArray state = settings.value(QStringLiteral("windowState")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state, 0);
+}
+
+void MainWindow::saveWindowGeometry() const
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brantwell"),
+                       QStringLiteral("Tessaly"));
+    if (!settings.isWritable())
+        return;
+    settings.beginGroup(QStringLiteral("MainWindow"));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("windowState"), saveState(0));
+}
+
+void MainWindow::setActionEnabled(const QString &objectName, bool enabled)
+{
+    if (QAction *target = action(objectName))
+        target->setEnabled(enabled && !unavailableActions.contains(objectName));
+}
+
+void MainWindow::setActionChecked(const QString &objectName, bool checked)
+{
+    if (QAction *target = action(objectName))
+        target->setChecked(checked);
+}
+
+void MainWindow::openPosterFile(const QString &path)
+{
+    if (Tab *tab = m_designTabs->openPoster(path))
+        connectTab(tab);
+    activateWindow();
+    raise();
+}
+
+void MainWindow::connectTab(Tab *tab)
+{
+    tab->applySettings();
+    connect(tab, &Tab::statusSignal, this, &MainWindow::statusSlot, Qt::UniqueConnection);
+    connect(tab, &Tab::undoEnableSignal, this, &MainWindow::undoEnableSlot,
+            Qt::UniqueConnection);
+    connect(tab, &Tab::redoEnableSignal, this, &MainWindow::redoEnableSlot,
+            Qt::UniqueConnection);
+    connect(tab, &Tab::updateActionsSignal, this, &MainWindow::updateActionsSlot,
+            Qt::UniqueConnection);
+    connect(tab, &Tab::addTabSignal, this, &MainWindow::addTabSlot, Qt::UniqueConnection);
+    updateActionsSlot();
+}
+
+void MainWindow::updateActionsSlot()
+{
+    const bool wasLive = m_actionsLive;
+    m_actionsLive = false;
+
+    if (m_designTabs->count() > 0 && m_designTabs->currentIndex() < 0)
+        m_designTabs->setCurrentIndex(0);
+    Tab *tab = m_designTabs->currentTab();
+    const bool hasTab = tab != nullptr;
+    for (const char *name : {"actSave", "actSaveAs", "actSaveAll", "actClose", "actCloseAll",
+                             "actPrint", "actPrinterSetup", "actZoomIn", "actZoomOut",
+                             "actZoomWindow"}) {
+        setActionEnabled(QLatin1String(name), hasTab);
+    }
+    refreshTabActions(tab);
+
+    m_actionsLive = wasLive;
+}
+
+void MainWindow::refreshTabActions(Tab *tab)
+{
+    Scene *scene = tab ? tab->scene() : nullptr;
+    const QList<CanvasItem *> selected = scene ? scene->selectedCanvasItems()
+                                               : QList<CanvasItem *>();
+    CanvasItem *primary = scene ? scene->primaryItem() : nullptr;
+
+    setActionEnabled(QStringLiteral("actExportToVFF"), tab && tab->canExportToVff());
+    for (const char *name : {"actAlignObjsLeft", "actAlignObjsCenter", "actAlignObjsRight",
+                             "actAlignObjsTop", "actAlignObjsMiddle", "actAlignObjsBottom"}) {
+        setActionEnabled(QLatin1String(name), selected.size() > 1);
+    }
+    setActionEnabled(QStringLiteral("actUndo"), scene && scene->history()->undoCount() > 0);
+    setActionEnabled(QStringLiteral("actRedo"), scene && scene->history()->redoCount() > 0);
+    for (const char *name : {"actCut", "actCopy", "actDelete", "actDimensions"})
+        setActionEnabled(QLatin1String(name), primary != nullptr);
+    setActionEnabled(QStringLiteral("actSelectAll"),
+                     primary || (scene && scene->hasSelectableItemsOnCurrentLayer()));
+    setActionEnabled(QStringLiteral("actGroup"), false);
+    setActionEnabled(QStringLiteral("actUngroup"), false);
+
+    const bool strokeFill = primary ? primary->hasStrokeFill()
+                                    : std::any_of(selected.cbegin(), selected.cend(),
+                                                  [](CanvasItem *item) {
+                                                      return item->hasStrokeFill();
+                                                  });
+    findChild<QToolBar *>(QStringLiteral("tbEffects"))->setEnabled(strokeFill);
+    for (const char *name : {"actInvert", "actMirrorX", "actMirrorY", "actShadow"})
+        setActionChecked(QLatin1String(name), false);
+
+    const bool hasFont = primary && primary->hasFont();
+    refreshFontActions(hasFont ? primary->font() : Config::instance().defaultFont(), hasFont);
+    for (const char *name : {"actLeft", "actCenter", "actRight", "actVertical"})
+        setActionChecked(QLatin1String(name), false);
+
+    m_lockIcon->showFor(primary && primary->isLocked());
+}
+
+void MainWindow::refreshFontActions(const QFont &font, bool enabled)
+{
+    findChild<QToolBar *>(QStringLiteral("tbFont"))->setEnabled(enabled);
+    m_fontBox->setCurrentFont(font);
+    const qreal size = font.pointSizeF();
+    if (size <= 8.0) {
+        m_sizeBox->setCurrentIndex(0);
+    } else {
+        const QString sizeText = QString::number(size, 'f', 0);
+        const int index = m_sizeBox->findText(sizeText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0)
+            m_sizeBox->setCurrentIndex(index);
+        else
+            m_sizeBox->setEditText(sizeText);
+    }
+    setActionChecked(QStringLiteral("actBold"), font.weight() > QFont::Normal);
+    setActionChecked(QStringLiteral("actItalic"), font.style() != QFont::StyleNormal);
+    setActionChecked(QStringLiteral("actUnderline"), font.underline());
+}
+
+void MainWindow::on_actNew_triggered()
+{
+    DlgNewPoster dialog(this);
+    switch (dialog.exec()) {
+    case DlgNewPoster::NewPoster:
+        if (Tab *tab = m_designTabs->newPoster(dialog.posterSize(), dialog.orientation(),
+                                               dialog.margins(), dialog.paperWidth())) {
+            connectTab(tab);
+            tab->setBanner(dialog.isBanner());
+        }
+        break;
+    case DlgNewPoster::OpenPoster:
+        if (Tab *tab = m_designTabs->openPoster(dialog.fileName()))
+            connectTab(tab);
+        break;
+    default:
+        break;
+    }
+    updateActionsSlot();
+}
+
+void MainWindow::on_actOpen_triggered()
+{
+    if (Tab *tab = m_designTabs->openPoster(QString()))
+        connectTab(tab);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actSave_triggered()
+{
+    m_designTabs->save();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actSaveAs_triggered()
+{
+    m_designTabs->saveAs();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actSaveAll_triggered()
+{
+    m_designTabs->saveAll();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actClose_triggered()
+{
+    m_designTabs->close();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actCloseAll_triggered()
+{
+    m_designTabs->closeAll();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actExit_triggered()
+{
+    close();
+}
+
+void MainWindow::on_actUndo_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->scene()->history()->undo();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actRedo_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->scene()->history()->redo();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actSnapToGrid_triggered()
+{
+    Config::instance().setSnapToGrid(action(QStringLiteral("actSnapToGrid"))->isChecked());
+    updateActionsSlot();
+}
+
+void MainWindow::on_actShowGrid_triggered()
+{
+    Config::instance().setShowGrid(action(QStringLiteral("actShowGrid"))->isChecked());
+    updateActionsSlot();
+}
+
+void MainWindow::on_actZoomIn_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->zoomIn();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actZoomOut_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->zoomOut();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actZoomWindow_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->zoomToWindow();
+    updateActionsSlot();
+}
+
+void MainWindow::showHelp(const QString &command)
+{
+    if (m_helpLauncher->launch(this))
+        m_helpLauncher->sendCommand(command);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actContents_triggered()
+{
+    showHelp(QStringLiteral("show contents"));
+}
+
+void MainWindow::on_actIndex_triggered()
+{
+    showHelp(QStringLiteral("show index"));
+}
+
+void MainWindow::on_actSearch_triggered()
+{
+    showHelp(QStringLiteral("show search"));
+}
+
+void MainWindow::on_actAbout_triggered()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+    updateActionsSlot();
+}
+
+void MainWindow::alignObjects(int flags)
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->scene()->alignObjects(flags);
+    updateActionsSlot();
+}
+
+void MainWindow::centerObjects(int flags)
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->scene()->centerObjects(flags);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actAlignObjsLeft_triggered()
+{
+    alignObjects(Qt::AlignLeft);
+}
+
+void MainWindow::on_actAlignObjsCenter_triggered()
+{
+    alignObjects(Qt::AlignHCenter);
+}
+
+void MainWindow::on_actAlignObjsRight_triggered()
+{
+    alignObjects(Qt::AlignRight);
+}
+
+void MainWindow::on_actAlignObjsTop_triggered()
+{
+    alignObjects(Qt::AlignTop);
+}
+
+void MainWindow::on_actAlignObjsMiddle_triggered()
+{
+    alignObjects(Qt::AlignVCenter);
+}
+
+void MainWindow::on_actAlignObjsBottom_triggered()
+{
+    alignObjects(Qt::AlignBottom);
+}
+
+void MainWindow::on_actCenterObjsHorz_triggered()
+{
+    centerObjects(1);
+}
+
+void MainWindow::on_actCenterObjsVert_triggered()
+{
+    centerObjects(2);
+}
+
+void MainWindow::on_actBringForward_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->scene()->bringForward();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actSendBackward_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->scene()->sendBackward();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actBringToFront_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->scene()->bringToFront();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actSendToBack_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->scene()->sendToBack();
+    updateActionsSlot();
+}
+
+void MainWindow::on_designTabs_currentChanged(int)
+{
+    Tab *tab = m_designTabs->currentTab();
+    on_designTabs_currentTabZoomChanged(tab ? tab->zoom() : 1.0);
+    if (!tab)
+        m_zoomLabel->clear();
+    m_layerWidget->tabChanged(tab);
+    updateActionsSlot();
+}
+
+void MainWindow::on_designTabs_currentTabZoomChanged(qreal zoom)
+{
+    m_zoomLabel->setText(tr("Zoom: %1%").arg(QString::number(zoom * 100.0, 'f', 0)));
+}
+
+void MainWindow::on_designTabs_currentSceneSelectionChanged()
+{
+    updateActionsSlot();
+}
+
+void MainWindow::addTabSlot(const QString &fileName)
+{
+    if (Tab *tab = m_designTabs->openPoster(fileName))
+        connectTab(tab);
+}
+
+void MainWindow::pasteEnableSlot(bool bEnable)
+{
+    setActionEnabled(QStringLiteral("actPaste"), bEnable);
+}
+
+void MainWindow::undoEnableSlot(bool bEnable)
+{
+    setActionEnabled(QStringLiteral("actUndo"), bEnable);
+}
+
+void MainWindow::redoEnableSlot(bool bEnable)
+{
+    setActionEnabled(QStringLiteral("actRedo"), bEnable);
+}
+
+void MainWindow::unitsChangedSlot(int)
+{
+    m_designTabs->unitsChanged();
+}
+
+void MainWindow::showRulersChangedSlot(bool bShow)
+{
+    m_designTabs->showRulers(bShow);
+}
+
+void MainWindow::colorsChangedSlot()
+{
+    m_designTabs->applySettingsAll();
+}
+
+void MainWindow::statusSlot(QGraphicsItem *pItem)
+{
+    if (auto item = CanvasItem::fromGraphicsItem(pItem))
+        m_statusLabel->setText(item->geometryText());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_designTabs->closeAll()) {
+        event->ignore();
+        return;
+    }
+    saveWindowGeometry();
+    Config::instance().save();
+    event->accept();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || m_checkingTabs)
+        return;
+    // The questions asked by the check activate this window again when they close; the flag
+    // keeps those activations from starting a second check of the same change.
+    m_checkingTabs = true;
+    m_designTabs->checkTabs();
+    m_checkingTabs = false;
+}
+
+static QString extensionOf(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot + 1).toLower() : QString();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QString fileName = DroppedFiles::firstLocalFile(event->mimeData());
+    const QString extension = extensionOf(fileName);
+    if (extension == QLatin1String("tzf")) {
+        event->acceptProposedAction();
+        return;
+    }
+    QMainWindow::dragEnterEvent(event);
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString fileName = DroppedFiles::firstLocalFile(event->mimeData());
+    const QString extension = extensionOf(fileName);
+    if (extension == QLatin1String("tzf")) {
+        if (Tab *tab = m_designTabs->openPoster(fileName))
+            connectTab(tab);
+        event->acceptProposedAction();
+        return;
+    }
+    QMainWindow::dropEvent(event);
+}

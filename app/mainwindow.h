@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class AboutDialog;
+class DisplayViewTabWidget;
+class HelpLauncher;
+class LayerWidget;
+class QComboBox;
+class QDockWidget;
+class QFontComboBox;
+class QGraphicsItem;
+class QLabel;
+class QToolBar;
+class StatusIcon;
+class Tab;
+
+// The program's only main window: the tabs of open posters, the menus and toolbars through
+// which every command is given, the dock panels and the status bar. After every command the
+// enabled and checked states of all commands are refreshed from the current poster.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Opens a poster file in a tab, then activates and raises the window whether or not the
+    // file could be opened.
+    void openPosterFile(const QString &path);
+    void connectTab(Tab *tab);
+
+    QAction *action(const QString &objectName) const { return m_actions.value(objectName); }
+    DisplayViewTabWidget *designTabs() const { return m_designTabs; }
+    HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
+
+public Q_SLOTS:
+    void on_actNew_triggered();
+    void on_actOpen_triggered();
+    void on_actSave_triggered();
+    void on_actSaveAs_triggered();
+    void on_actSaveAll_triggered();
+    void on_actClose_triggered();
+    void on_actCloseAll_triggered();
+    void on_actExit_triggered();
+    void on_actUndo_triggered();
+    void on_actRedo_triggered();
+    void on_actSnapToGrid_triggered();
+    void on_actShowGrid_triggered();
+    void on_actZoomIn_triggered();
+    void on_actZoomOut_triggered();
+    void on_actZoomWindow_triggered();
+    void on_actContents_triggered();
+    void on_actIndex_triggered();
+    void on_actSearch_triggered();
+    void on_actAbout_triggered();
+    void on_actBringForward_triggered();
+    void on_actSendBackward_triggered();
+    void on_actBringToFront_triggered();
+    void on_actSendToBack_triggered();
+    void on_actAlignObjsLeft_triggered();
+    void on_actAlignObjsCenter_triggered();
+    void on_actAlignObjsRight_triggered();
+    void on_actAlignObjsTop_triggered();
+    void on_actAlignObjsMiddle_triggered();
+    void on_actAlignObjsBottom_triggered();
+    void on_actCenterObjsHorz_triggered();
+    void on_actCenterObjsVert_triggered();
+
+    void on_designTabs_currentChanged(int index);
+    void on_designTabs_currentTabZoomChanged(qreal zoom);
+    void on_designTabs_currentSceneSelectionChanged();
+    void addTabSlot(const QString &fileName);
+    void pasteEnableSlot(bool bEnable);
+    void undoEnableSlot(bool bEnable);
+    void redoEnableSlot(bool bEnable);
+    void updateActionsSlot();
+    void unitsChangedSlot(int iUnits);
+    void showRulersChangedSlot(bool bShow);
+    void colorsChangedSlot();
+    void statusSlot(QGraphicsItem *pItem);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createDocks();
+    void createStatusBar();
+    QToolBar *addNamedToolBar(const QString &objectName, const QString &title);
+    void restoreWindowGeometry();
+    void saveWindowGeometry() const;
+    void setActionEnabled(const QString &objectName, bool enabled);
+    void setActionChecked(const QString &objectName, bool checked);
+    void refreshTabActions(Tab *tab);
+    void refreshFontActions(const QFont &font, bool enabled);
+    void showHelp(const QString &command);
+    void alignObjects(int flags);
+    void centerObjects(int flags);
+
+    bool m_actionsLive = false;
+    bool m_checkingTabs = false;
+    QHash<QString, QAction *> m_actions;
+    DisplayViewTabWidget *m_designTabs = nullptr;
+    QLabel *m_zoomLabel = nullptr;
+    StatusIcon *m_lockIcon = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QFontComboBox *m_fontBox = nullptr;
+    QComboBox *m_sizeBox = nullptr;
+    QDockWidget *m_dockStrokeFill = nullptr;
+    QDockWidget *m_dockStockTools = nullptr;
+    QDockWidget *m_dockLayers = nullptr;
+    LayerWidget *m_layerWidget = nullptr;
+    std::unique_ptr<HelpLauncher> m_helpLauncher;
+};
