@@ -33,19 +33,17 @@ bool PosterSize::applyUnitFactor(double factor)
 
 const std::array<PosterSize, posterSizeCount> &posterSizes()
 {
-    const QString cut = QStringLiteral("(Cut)");
-    const QString tiled = QStringLiteral("(Tiled)");
     static const std::array<PosterSize, posterSizeCount> sizes{{
         {23.375, 30, QString()},
         {23.375, 18, QString()},
-        {17, 22, cut},
-        {20, 26, cut},
-        {44.75, 58, tiled},
+        {17, 22, QStringLiteral("(Cut)")},
+        {20, 26, QStringLiteral("(Cut)")},
+        {44.75, 58, QStringLiteral("(Tiled)")},
         {36, 46, QString()},
         {36, 28, QString()},
-        {30, 38, cut},
-        {34, 44, cut},
-        {70, 90, tiled},
+        {30, 38, QStringLiteral("(Cut)")},
+        {34, 44, QStringLiteral("(Cut)")},
+        {70, 90, QStringLiteral("(Tiled)")},
     }};
     return sizes;
 }
