@@ -1,6 +1,8 @@
 #include "instancechannel.h"
 
+#include <QDir>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,7 +11,11 @@ namespace InstanceChannel {
 
 QString socketName()
 {
-    return QStringLiteral("TessalyInstance-%1").arg(::getuid());
+    const QString name = QStringLiteral("TessalyInstance-%1").arg(::getuid());
+    // The user's runtime folder is private to the user, unlike the shared temporary folder
+    // where Qt would put a bare name and where anyone could occupy it first.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
 bool isPeerCurrentUser(const QLocalSocket &socket)

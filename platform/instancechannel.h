@@ -7,7 +7,8 @@ class QLocalSocket;
 // The local socket through which a later start reaches the running instance of the same user.
 namespace InstanceChannel {
 
-// "TessalyInstance-" followed by the user's id, so that each user has an instance of their own.
+// "TessalyInstance-" followed by the user's id, so that each user has an instance of their own,
+// in the user's runtime folder.
 QString socketName();
 
 // Whether the process at the other end of a connected socket runs as the current user. Both
