@@ -1,7 +1,9 @@
-#include <QApplication>
+#include "tessalyapp.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    return 0;
+    TessalyApp application(argc, argv);
+    if (!application.isFirstInstance())
+        return 0;
+    return application.exec();
 }

@@ -6,7 +6,11 @@
 #include "statusicon.h"
 #include "tab.h"
 
+#include "document/canvasitem.h"
+#include "document/dlgnewposter.h"
 #include "document/history.h"
+#include "document/layer.h"
+#include "document/layerwidget.h"
 #include "document/scene.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
@@ -133,6 +137,19 @@ const QStringList unavailableActions{
 };
 
 const int fontSizes[] = {8, 24, 40, 72, 120, 168, 216, 264, 312, 360, 408, 456, 600, 744, 1320, 1896};
+
+// Visible items of the current layer that are not inside a group can be selected all at once.
+bool hasSelectableItemsOnCurrentLayer(const Scene *scene)
+{
+    if (!scene->currentLayer())
+        return false;
+    const QList<CanvasItem *> items = scene->itemsOfLayer(scene->currentLayer()->id());
+    return std::any_of(items.cbegin(), items.cend(), [](const CanvasItem *item) {
+        const QGraphicsItem *graphicsItem = item->graphicsItem();
+        return graphicsItem->isVisible() && !item->inPermanentGroup()
+               && !item->inTemporaryGroup();
+    });
+}
 
 QString iconPath(const char *actionName)
 {
@@ -454,7 +471,7 @@ void MainWindow::refreshTabActions(Tab *tab)
     for (const char *name : {"actCut", "actCopy", "actDelete", "actDimensions"})
         setActionEnabled(QLatin1String(name), primary != nullptr);
     setActionEnabled(QStringLiteral("actSelectAll"),
-                     primary || (scene && scene->hasSelectableItemsOnCurrentLayer()));
+                     primary || (scene && hasSelectableItemsOnCurrentLayer(scene)));
     setActionEnabled(QStringLiteral("actGroup"), false);
     setActionEnabled(QStringLiteral("actUngroup"), false);
 
@@ -500,14 +517,14 @@ void MainWindow::on_actNew_triggered()
     DlgNewPoster dialog(this);
     switch (dialog.exec()) {
     case DlgNewPoster::NewPoster:
-        if (Tab *tab = m_designTabs->newPoster(dialog.posterSize(), dialog.orientation(),
+        if (Tab *tab = m_designTabs->newPoster(dialog.designSize(), dialog.orientation(),
                                                dialog.margins(), dialog.paperWidth())) {
             connectTab(tab);
             tab->setBanner(dialog.isBanner());
         }
         break;
     case DlgNewPoster::OpenPoster:
-        if (Tab *tab = m_designTabs->openPoster(dialog.fileName()))
+        if (Tab *tab = m_designTabs->openPoster(dialog.filename()))
             connectTab(tab);
         break;
     default:
@@ -722,7 +739,7 @@ void MainWindow::on_designTabs_currentChanged(int)
     on_designTabs_currentTabZoomChanged(tab ? tab->zoom() : 1.0);
     if (!tab)
         m_zoomLabel->clear();
-    m_layerWidget->tabChanged(tab);
+    m_layerWidget->setScene(tab ? tab->scene() : nullptr);
     updateActionsSlot();
 }
 
@@ -774,7 +791,7 @@ void MainWindow::colorsChangedSlot()
 
 void MainWindow::statusSlot(QGraphicsItem *pItem)
 {
-    if (auto item = CanvasItem::fromGraphicsItem(pItem))
+    if (const CanvasItem *item = CanvasItem::asCanvasItem(pItem))
         m_statusLabel->setText(item->geometryText());
 }
 

@@ -78,11 +78,14 @@ void DisplayView::zoomOut()
 double DisplayView::fitZoom() const
 {
     auto poster = qobject_cast<Scene *>(scene());
-    if (!poster || !(poster->width() > 0.0) || !(poster->height() > 0.0))
+    if (!poster)
+        return m_zoom;
+    const QSizeF size = poster->posterSize();
+    if (!(size.width() > 0.0) || !(size.height() > 0.0))
         return m_zoom;
     const QSize viewport = maximumViewportSize();
-    const double fit = std::min(viewport.height() / poster->height(),
-                                viewport.width() / poster->width());
+    const double fit = std::min(viewport.height() / size.height(),
+                                viewport.width() / size.width());
     return fit > 0.0 ? fit / pixelsPerMillimeterAtZoom1 : m_zoom;
 }
 
