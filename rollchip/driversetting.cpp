@@ -32,8 +32,8 @@ constexpr std::array<std::array<uint8_t, MaterialCount>, RibbonCount> settingByM
 
 DriverSetting settingForMaterial(const DriverQuery &query)
 {
-    const int setting = settingByMaterial[static_cast<size_t>(query.ribbon)]
-                                         [static_cast<size_t>(query.material)];
+    const int setting
+        = settingByMaterial[static_cast<size_t>(query.ribbon)][static_cast<size_t>(query.material)];
     // A low battery prints lighter, so the darkness steps up one; the special settings stay.
     if (query.batteryLow && setting >= 1 && setting <= 5)
         return static_cast<DriverSetting>(setting + 1);

@@ -169,9 +169,7 @@ int initTrimSupply(const char *text, int length)
     state.trimText[TrimDigits] = '\0';
     reduceSharedDigit(state.trimText);
     const int result = decodeTagText(state.trimText + 2, length == TrimCrcCheckLength);
-    if (!header.valid && result == ROLLCHIP_OK)
-        return ROLLCHIP_ERROR_HEADER;
-    return result;
+    return header.valid ? result : ROLLCHIP_ERROR_HEADER;
 }
 
 int xlate2bin64d(const char *text)
@@ -454,7 +452,8 @@ uint16_t calcCrc(void)
 int32_t compareCrc(int32_t expected, const uint8_t *bytes)
 {
     const uint16_t crc = crcSlow(bytes, TagBytes);
-    const int32_t difference = static_cast<int32_t>(int64_t{expected} - crc);
+    const int32_t difference
+        = static_cast<int32_t>(std::clamp<int64_t>(int64_t{expected} - crc, INT32_MIN, INT32_MAX));
     trace("supplyinfo::compareCrc crcSlow(): <0x%04X> result: <%d> ", crc, difference);
     return difference;
 }
@@ -504,9 +503,24 @@ int testBarrAlgUtil(const char *text)
 int testBarr(void)
 {
     static const char *const texts[] = {
-        "123456789", "1",  "2",  "3",  "4",  "12", "34",
-        "56",        "78", "02", "24", "68", "13", "35",
-        "57",        "79", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz",
+        "123456789",
+        "1",
+        "2",
+        "3",
+        "4",
+        "12",
+        "34",
+        "56",
+        "78",
+        "02",
+        "24",
+        "68",
+        "13",
+        "35",
+        "57",
+        "79",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+        "abcdefghijklmnopqrstuvwxyz",
         "00000000100808c0",
     };
     trace("crc::testBarr CRC-16!");
