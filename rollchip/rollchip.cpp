@@ -192,10 +192,10 @@ int xlate2bin64b(const char *text)
 {
     if (!text)
         return ROLLCHIP_ERROR_NULL_TEXT;
-    trace("\nxlate2bin64b: str: <%s> ", text);
     char reversed[TagDigits + 1];
     if (!checkTagText(text, "64b", reversed))
         return ROLLCHIP_ERROR_LENGTH;
+    trace("\nxlate2bin64b: str: <%s> ", text);
     trace("\nxlate2bin64b: lStr: <%s> ", reversed);
     int result = ROLLCHIP_OK;
     uint8_t bytes[TagBytes];

@@ -49,8 +49,7 @@ void tst_RollchipTrace::traceLines_data()
                       "<0c80800100000000> \ncrc-16 0x9282\n");
     QTest::newRow("byte conversion, wrong length")
         << Action([] { xlate2bin64b("00"); })
-        << QByteArray("\nxlate2bin64b: str: <00> \nxalte2bin64b: <00> err string length is <2> "
-                      "should be 8!!\n");
+        << QByteArray("\nxalte2bin64b: <00> err string length is <2> should be 8!!\n");
     QTest::newRow("trim text") << Action([] { initTrimSupply("ABF000000000000001", 18); })
                                << QByteArray(
                                       "initSupply: rcvBuf <3000000000000001>\nxlate2bin64d: lStr: "
