@@ -12,7 +12,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 using namespace Rollchip;
 
@@ -88,7 +87,8 @@ uint16_t crcOfText(const char *text)
     return crcSlow(reinterpret_cast<const uint8_t *>(text), clampedLength(std::strlen(text)));
 }
 
-// Checks the 16-digit length and writes the reversed text; both conversions start this way.
+// Checks the 16-digit length, tracing a wrong one, and reverses the text; both conversions
+// start this way.
 bool checkTagText(const char *text, const char *function, char (&reversed)[TagDigits + 1])
 {
     const size_t length = std::strlen(text);

@@ -71,16 +71,26 @@ inline QList<int> decodedFields()
             getNonContiguousGapWidth()};
 }
 
-inline int decodeQuietly(const QByteArray &text, int length = -1)
+inline int decodeQuietly(const QByteArray &text, int length)
 {
     StdoutCapture quiet;
-    return initSupply(text.constData(), length < 0 ? int(text.size()) : length);
+    return initSupply(text.constData(), length);
 }
 
-inline int decodeTrimQuietly(const QByteArray &text, int length = -1)
+inline int decodeQuietly(const QByteArray &text)
+{
+    return decodeQuietly(text, int(text.size()));
+}
+
+inline int decodeTrimQuietly(const QByteArray &text, int length)
 {
     StdoutCapture quiet;
-    return initTrimSupply(text.constData(), length < 0 ? int(text.size()) : length);
+    return initTrimSupply(text.constData(), length);
+}
+
+inline int decodeTrimQuietly(const QByteArray &text)
+{
+    return decodeTrimQuietly(text, int(text.size()));
 }
 
 inline QByteArray quietText(const char *(*function)())
