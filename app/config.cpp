@@ -602,6 +602,14 @@ void Config::setDirectoryFor(const QString &extension, const QString &directory)
         QDir().mkpath(directory);
 }
 
+void Config::setPosterColorFlag(bool flag)
+{
+    if (flag == m_posterColorFlag)
+        return;
+    m_posterColorFlag = flag;
+    Q_EMIT colorsChangedSignal();
+}
+
 QSizeF Config::dotsPerMillimetre(bool swap) const
 {
     QSizeF dots(300.0 / 25.4, 300.0 / 25.4);

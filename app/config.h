@@ -113,6 +113,10 @@ public:
     QString directoryFor(const QString &extension);
     void setDirectoryFor(const QString &extension, const QString &directory);
 
+    // A flag that poster files carry and nothing else reads; announced as a colour change.
+    bool posterColorFlag() const { return m_posterColorFlag; }
+    void setPosterColorFlag(bool flag);
+
     // Set by reading or writing a poster's options; cleared when the block is written or read.
     bool isPosterOptionsModified() const { return m_posterOptionsModified; }
     void setPosterOptionsModified(bool modified) { m_posterOptionsModified = modified; }
@@ -177,6 +181,7 @@ private:
     std::array<QString, 3> m_commands;
     QFont m_defaultFont;
     QMap<QString, QString> m_directories;
+    bool m_posterColorFlag = false;
     bool m_posterOptionsModified = false;
     QPrinter *m_outputPrinter = nullptr;
 };

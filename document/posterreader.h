@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class CanvasItem;
+class Layer;
 class QIODevice;
 class Scene;
 
@@ -16,7 +18,10 @@ class PosterReader
 public:
     enum class Error { None, CannotRead, UnsupportedStreamVersion, InvalidFormatVersion, Damaged };
 
-    explicit PosterReader(Scene *scene);
+    // Makes an empty item of a kind for its type code on a layer, or null for an unknown code.
+    using ItemCreator = CanvasItem *(*)(int typeCode, Layer *layer);
+
+    PosterReader(Scene *scene, ItemCreator createItem);
 
     bool read(QIODevice *device);
     Error error() const { return m_error; }
@@ -28,6 +33,7 @@ public:
 
 private:
     Scene *m_scene;
+    ItemCreator m_createItem;
     Error m_error = Error::None;
     QString m_errorString;
     PosterOptions m_options;
