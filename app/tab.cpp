@@ -111,7 +111,7 @@ bool Tab::load(const QString &path)
         m_errorString = tr("Could not open file \"%1\" (%2).").arg(path, file.errorString());
         return false;
     }
-    PosterReader reader(m_scene);
+    PosterReader reader(m_scene, nullptr);
     if (!reader.read(&file)) {
         m_errorString = reader.errorString();
         return false;

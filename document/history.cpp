@@ -54,6 +54,9 @@ void History::add(Op *op)
         delete discarded;
     }
 
+    // A clean state among the discarded redo steps is gone for good.
+    if (m_cleanIndex > int(m_undoStack.size()))
+        m_cleanIndex = -1;
     const bool wasEmpty = m_undoStack.empty();
     m_undoStack.push_back(op);
     trim();
@@ -123,6 +126,8 @@ void History::trim()
         m_undoStack.erase(m_undoStack.begin());
         delete oldest;
         m_trimmed = true;
+        if (m_cleanIndex >= 0)
+            --m_cleanIndex;
     }
 }
 
@@ -140,6 +145,18 @@ void History::deleteAll()
         delete op;
     }
     m_trimmed = false;
+    m_cleanIndex = 0;
+}
+
+void History::setClean()
+{
+    m_cleanIndex = int(m_undoStack.size());
+    m_unrecordedChange = false;
+}
+
+bool History::isClean() const
+{
+    return !m_unrecordedChange && m_cleanIndex == int(m_undoStack.size());
 }
 
 void History::repaintScene()

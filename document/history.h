@@ -27,6 +27,12 @@ public:
     void clear();
 
     bool isModified() const { return m_trimmed || !m_undoStack.empty(); }
+    // The clean state is the point of the history at which the poster was last saved or read.
+    // Undoing or redoing back to it makes the poster clean again; a change the history does not
+    // record (a layer renamed or hidden) makes it unclean until the next save.
+    void setClean();
+    bool isClean() const;
+    void markUnrecordedChange() { m_unrecordedChange = true; }
     int undoCount() const { return int(m_undoStack.size()); }
     int redoCount() const { return int(m_redoStack.size()); }
     bool isBusy() const { return m_busy; }
@@ -46,5 +52,8 @@ private:
     const int m_limit = 50;
     bool m_trimmed = false;
     bool m_busy = false;
+    // Undo count at the clean state; -1 once that state can no longer be reached.
+    int m_cleanIndex = 0;
+    bool m_unrecordedChange = false;
     Scene *m_scene = nullptr;
 };
