@@ -154,7 +154,7 @@ bool BiffWorkbookParser::failDamaged(const QString &what)
 bool BiffWorkbookParser::chargeMemory(qint64 bytes)
 {
     m_unpackedBytes += bytes;
-    if (m_unpackedBytes > maximumUnpackedBytes)
+    if (m_unpackedBytes > m_memoryLimit)
         return fail(tr("The workbook is too large to read."));
     return true;
 }
@@ -187,11 +187,8 @@ bool BiffWorkbookParser::parseGlobals()
     BiffRecord record;
     quint16 version = 0;
     quint16 type = 0;
-    if (!m_records.readNext(&record))
-        return fail(tr("The workbook stream is empty or truncated."));
-    if (record.id != BofRecord)
-        return fail(
-            tr("The workbook is saved in a format older than Excel 97, which cannot be read."));
+    if (!m_records.readNext(&record) || record.id != BofRecord)
+        return fail(tr("The workbook stream does not hold an Excel 97-2003 workbook."));
     if (!readBof(record, &version, &type))
         return false;
     if (version != biff8Version)

@@ -15,11 +15,13 @@ class BiffCursor;
 class BiffWorkbookParser
 {
 public:
-    // What the parsed cells and strings may take in memory, so a small file cannot expand
-    // into an unbounded amount of it.
-    static constexpr qint64 maximumUnpackedBytes = qint64(512) * 1024 * 1024;
+    // What the parsed cells and strings may take in memory by default, so a small file cannot
+    // expand into an unbounded amount of it.
+    static constexpr qint64 defaultMemoryLimit = qint64(512) * 1024 * 1024;
 
     explicit BiffWorkbookParser(QByteArrayView stream);
+
+    void setMemoryLimit(qint64 bytes) { m_memoryLimit = bytes; }
 
     // Parses the whole stream. On success replaces the contents of book; on failure leaves it
     // as it was and sets errorString().
@@ -80,6 +82,7 @@ private:
     int m_activeTab = -1;
     qint64 m_globalsEnd = 0;
     qint64 m_unpackedBytes = 0;
+    qint64 m_memoryLimit = defaultMemoryLimit;
     PendingFormulaString m_pendingString;
     QString m_errorString;
 };
