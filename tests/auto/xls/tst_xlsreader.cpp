@@ -105,6 +105,7 @@ private slots:
     void damaged();
     void memoryLimit();
     void sampleFile();
+    void longStringsFile();
 };
 
 void tst_XlsReader::cells_data()
@@ -639,6 +640,26 @@ void tst_XlsReader::sampleFile()
     QCOMPARE(notes.columnCount, 2);
     QCOMPARE(notes.cell(0, 0)->text, QStringLiteral("Second sheet"));
     QCOMPARE(notes.cell(1, 1)->number, 7.0);
+}
+
+void tst_XlsReader::longStringsFile()
+{
+    // Written by a spreadsheet program, whose shared string table is split inside a text.
+    QFile file(QStringLiteral(TESSALY_TEST_DATA_DIR "/../../fixtures/workbooks/strings.xls"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    XlsReader reader(&file);
+    Workbook::Book book;
+    QVERIFY2(reader.read(&book), qPrintable(reader.errorString()));
+
+    const QString alphabet = QStringLiteral("abcαβγ日本€ü xyz");
+    const Workbook::Sheet &sheet = book.sheets.first();
+    QCOMPARE(sheet.rowCount, 40);
+    for (int row = 0; row < 40; ++row) {
+        QString expected = QString::number(row) + u':';
+        for (int k = 0; k < (row * 53) % 250 + 20; ++k)
+            expected += alphabet.at((row * 7 + k) % alphabet.size());
+        QCOMPARE(sheet.cell(row, 0)->text, expected);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_XlsReader)
