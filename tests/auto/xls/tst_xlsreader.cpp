@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <cstring>
 #include <limits>
 
 using Biff = BiffStreamBuilder;
@@ -82,6 +83,32 @@ quint32 rkInteger(qint32 value, bool divideBy100 = false)
     return (quint32(value) << 2) | 0x02 | (divideBy100 ? 0x01 : 0x00);
 }
 
+// A device that can only be read front to back, like a pipe.
+class Pipe : public QIODevice
+{
+public:
+    explicit Pipe(const QByteArray &data)
+        : m_data(data)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min<qint64>(maxSize, m_data.size());
+        std::memcpy(data, m_data.constData(), size_t(count));
+        m_data.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+};
+
 } // namespace
 
 class tst_XlsReader : public QObject
@@ -104,6 +131,7 @@ private slots:
     void damaged_data();
     void damaged();
     void memoryLimit();
+    void devices();
     void sampleFile();
     void longStringsFile();
 };
@@ -566,6 +594,21 @@ void tst_XlsReader::memoryLimit()
     BiffWorkbookParser unlimited(stream);
     QVERIFY2(unlimited.parse(&book), qPrintable(unlimited.errorString()));
     QCOMPARE(book.sheets.first().cells.size(), 2001);
+}
+
+void tst_XlsReader::devices()
+{
+    Pipe pipe(compoundFile(largeStream()));
+    Workbook::Book book;
+    XlsReader fromPipe(&pipe);
+    QVERIFY2(fromPipe.read(&book), qPrintable(fromPipe.errorString()));
+    QCOMPARE(book.sheets.first().rowCount, 400);
+
+    QBuffer closed;
+    XlsReader fromClosed(&closed);
+    QVERIFY(!fromClosed.read(&book));
+    QVERIFY(!fromClosed.errorString().isEmpty());
+    QCOMPARE(book.sheets.first().rowCount, 400);
 }
 
 void tst_XlsReader::sampleFile()
