@@ -475,18 +475,19 @@ void tst_PathEffects::effectsRunInTheirFixedOrder()
 {
     const QPainterPath source = curvedPath();
     const PathEffectParameters parameters = activeParameters();
-    const QPainterPath expected
-        = applyDeflate(applyDeform(applyArch(mirrorVertically(mirrorHorizontally(applyPerspective(
-                                                 source, parameters.perspectivePoint))),
-                                             parameters.archCentre),
-                                   parameters.deformStrength, parameters.deformOffset,
-                                   parameters.deformCentre, parameters.deformRadius),
-                       parameters.deflateAmount);
+    // The fixture must be one where the order shows.
+    QVERIFY(mirrorHorizontally(applyPerspective(source, parameters.perspectivePoint))
+            != applyPerspective(mirrorHorizontally(source), parameters.perspectivePoint));
+
+    QPainterPath expected = applyPerspective(source, parameters.perspectivePoint);
+    expected = mirrorHorizontally(expected);
+    expected = mirrorVertically(expected);
+    expected = applyArch(expected, parameters.archCentre);
+    expected = applyDeform(expected, parameters.deformStrength, parameters.deformOffset,
+                           parameters.deformCentre, parameters.deformRadius);
+    expected = applyDeflate(expected, parameters.deflateAmount);
     const quint16 all = geometricEffects | Invert | DropShadow;
     QCOMPARE(applyEffects(source, all, parameters), expected);
-    // Perspective after the mirrors would look different, so the order above is what counts.
-    QVERIFY(applyEffects(source, all, parameters)
-            != applyPerspective(mirrorHorizontally(source), parameters.perspectivePoint));
 }
 
 void tst_PathEffects::effectOnThenOffRestoresTheSource_data()
