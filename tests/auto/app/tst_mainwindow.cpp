@@ -1,0 +1,234 @@
+#include "app/config.h"
+#include "app/displayviewtabwidget.h"
+#include "app/mainwindow.h"
+#include "app/tab.h"
+
+#include "document/dlgnewposter.h"
+#include "document/history.h"
+#include "document/layer.h"
+#include "document/layerwidget.h"
+#include "document/scene.h"
+#include "platform/dialogscript.h"
+#include "platform/helplauncher.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void formHasEveryCommand_data();
+    void formHasEveryCommand();
+    void menusInOrder();
+    void commandStatesWithoutTab();
+    void newPosterOpensTabWithLayerPanel();
+    void layerChangesUndoAndRedo();
+    void exportToVffFollowsRollAndSize_data();
+    void exportToVffFollowsRollAndSize();
+    void geometrySurvivesRestart();
+    void helpWithoutViewerSaysSo();
+
+private:
+    static QString settingsPath();
+    static Tab *newPosterThroughDialog(MainWindow &window);
+    DialogScript *m_dialogs = nullptr;
+};
+
+QString tst_MainWindow::settingsPath()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brantwell"),
+                     QStringLiteral("Tessaly"))
+        .fileName();
+}
+
+void tst_MainWindow::init()
+{
+    QFile::remove(settingsPath());
+    Config::instance().setDefaults();
+    m_dialogs = new DialogScript;
+}
+
+void tst_MainWindow::cleanup()
+{
+    delete m_dialogs;
+    m_dialogs = nullptr;
+}
+
+Tab *tst_MainWindow::newPosterThroughDialog(MainWindow &window)
+{
+    // The dialog runs modally; it is accepted with its first poster size once it shows.
+    QTimer::singleShot(0, [] {
+        if (auto dialog = qobject_cast<DlgNewPoster *>(QApplication::activeModalWidget()))
+            dialog->done(DlgNewPoster::NewPoster);
+    });
+    window.action(QStringLiteral("actNew"))->trigger();
+    return window.designTabs()->currentTab();
+}
+
+void tst_MainWindow::formHasEveryCommand_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shortcut");
+
+    QTest::newRow("New") << "actNew" << "New" << "Ctrl+N";
+    QTest::newRow("Save All") << "actSaveAll" << "Save All" << "Ctrl+Shift+S";
+    QTest::newRow("Print") << "actPrint" << "&Print" << "Ctrl+P";
+    QTest::newRow("Exit") << "actExit" << "E&xit" << "";
+    QTest::newRow("Redo") << "actRedo" << "&Redo" << "Ctrl+Y";
+    QTest::newRow("Delete") << "actDelete" << "Delete" << "Del";
+    QTest::newRow("Dimensions") << "actDimensions" << "Dimensions" << "F3";
+    QTest::newRow("Show Grid") << "actShowGrid" << "Show Grid" << "F12";
+    QTest::newRow("Zoom In") << "actZoomIn" << "Zoom In" << "Ctrl++";
+    QTest::newRow("Fit") << "actZoomWindow" << "Fit in window" << "Ctrl+0";
+    QTest::newRow("Contents") << "actContents" << "&Contents" << "F1";
+    QTest::newRow("Group") << "actGroup" << "Group" << "F10";
+    QTest::newRow("Ungroup") << "actUngroup" << "Ungroup" << "F10";
+    QTest::newRow("MirrorY") << "actMirrorY" << "MirrorY" << "F8";
+    QTest::newRow("Shadow") << "actShadow" << "Shadow" << "F9";
+}
+
+void tst_MainWindow::formHasEveryCommand()
+{
+    QFETCH(QString, name);
+    MainWindow window;
+    QAction *action = window.action(name);
+    QVERIFY(action);
+    QTEST(action->text(), "text");
+    QTEST(action->shortcut().toString(), "shortcut");
+}
+
+void tst_MainWindow::menusInOrder()
+{
+    MainWindow window;
+    QStringList titles;
+    for (QAction *menu : window.menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Tools", "&Help"}));
+
+    QStringList toolBars;
+    for (QToolBar *toolBar : window.findChildren<QToolBar *>())
+        toolBars << toolBar->objectName();
+    for (const char *name : {"tbStandard", "tbEdit", "tbFont", "tbAlignment", "tbOrder",
+                             "tbGroup", "tbEffects"})
+        QVERIFY2(toolBars.contains(QLatin1String(name)), name);
+    for (const char *name : {"dockStrokeFill", "dwStockTools", "dwLayers"})
+        QVERIFY2(window.findChild<QDockWidget *>(QLatin1String(name)), name);
+}
+
+void tst_MainWindow::commandStatesWithoutTab()
+{
+    MainWindow window;
+    for (const char *name : {"actNew", "actExit", "actSnapToGrid", "actShowGrid", "actContents",
+                             "actIndex", "actSearch", "actAbout", "actBringForward",
+                             "actSendToBack", "actCenterObjsHorz", "actCenterObjsVert"})
+        QVERIFY2(window.action(QLatin1String(name))->isEnabled(), name);
+    for (const char *name : {"actSave", "actSaveAs", "actSaveAll", "actClose", "actCloseAll",
+                             "actPrint", "actZoomIn", "actZoomWindow", "actUndo", "actRedo",
+                             "actPaste", "actCut", "actDelete", "actAlignObjsLeft",
+                             "actExportToVFF"})
+        QVERIFY2(!window.action(QLatin1String(name))->isEnabled(), name);
+}
+
+void tst_MainWindow::newPosterOpensTabWithLayerPanel()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    QCOMPARE(window.designTabs()->tabText(0), QStringLiteral("Untitled"));
+    QVERIFY(tab->scene()->posterSize().width() > 0);
+    QCOMPARE(tab->scene()->layerCount(), 1);
+    QVERIFY(window.action(QStringLiteral("actClose"))->isEnabled());
+    QVERIFY(!window.action(QStringLiteral("actUndo"))->isEnabled());
+    auto layers = window.findChild<LayerWidget *>(QStringLiteral("lwLayers"));
+    QVERIFY(layers);
+    QVERIFY(layers->isEnabled());
+
+    QVERIFY(newPosterThroughDialog(window));
+    QCOMPARE(window.designTabs()->tabText(1), QStringLiteral("Untitled1"));
+    window.action(QStringLiteral("actCloseAll"))->trigger();
+    QCOMPARE(window.designTabs()->count(), 0);
+}
+
+void tst_MainWindow::layerChangesUndoAndRedo()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    scene->createLayer(QStringLiteral("Top"));
+    QCOMPARE(scene->layerCount(), 2);
+    window.updateActionsSlot();
+    QVERIFY(window.action(QStringLiteral("actUndo"))->isEnabled());
+
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QCOMPARE(scene->layerCount(), 1);
+    QVERIFY(window.action(QStringLiteral("actRedo"))->isEnabled());
+    window.action(QStringLiteral("actRedo"))->trigger();
+    QCOMPARE(scene->layerCount(), 2);
+    QCOMPARE(scene->layerAt(1)->name(), QStringLiteral("Top"));
+}
+
+void tst_MainWindow::exportToVffFollowsRollAndSize_data()
+{
+    QTest::addColumn<QSizeF>("sizeInches");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<double>("paperWidth");
+    QTest::addColumn<bool>("exportable");
+
+    QTest::newRow("20 x 26 on the wide roll") << QSizeF(20, 26) << 0 << 914.4 << false;
+    QTest::newRow("20 x 26 on the narrow roll") << QSizeF(20, 26) << 0 << 593.725 << true;
+    QTest::newRow("26 x 20 landscape on the wide roll") << QSizeF(20, 26) << 1 << 914.4 << false;
+    QTest::newRow("36 x 48 on the wide roll") << QSizeF(36, 48) << 0 << 914.4 << true;
+}
+
+void tst_MainWindow::exportToVffFollowsRollAndSize()
+{
+    QFETCH(QSizeF, sizeInches);
+    QFETCH(int, orientation);
+    QFETCH(double, paperWidth);
+    DisplayViewTabWidget tabs;
+    Tab *tab = tabs.newPoster(sizeInches * 25.4, orientation, QMarginsF(), paperWidth);
+    QTEST(tab->canExportToVff(), "exportable");
+}
+
+void tst_MainWindow::geometrySurvivesRestart()
+{
+    QRect geometry;
+    {
+        MainWindow window;
+        QVERIFY(window.windowState() & Qt::WindowMaximized);
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(40, 50, 700, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        geometry = window.geometry();
+        QVERIFY(window.close());
+    }
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QVERIFY(!settings.value("MainWindow/geometry").toByteArray().isEmpty());
+    MainWindow restored;
+    QCOMPARE(restored.geometry().size(), geometry.size());
+    QVERIFY(!(restored.windowState() & Qt::WindowMaximized));
+}
+
+void tst_MainWindow::helpWithoutViewerSaysSo()
+{
+    HelpLauncher launcher(QStringLiteral("Missing.qhc"));
+    QVERIFY(!launcher.launch(nullptr));
+    QCOMPARE(m_dialogs->requests().size(), 1);
+    QCOMPARE(m_dialogs->requests().first().title, QStringLiteral("Design Software Help"));
+    QCOMPARE(m_dialogs->requests().first().text, QStringLiteral("Unable to launch help."));
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"
