@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+
+// The handle behind the opaque pdrRepository of the public header.
+struct pdrRepository
+{
+    int32_t kind;
+    sqlite3 *connection;
+};
+
+namespace Artbank {
+
+// The only kind of repository that pdrOpen makes: an SQLite database file.
+constexpr int32_t SqliteRepositoryKind = 1;
+
+inline sqlite3 *connectionOf(const pdrRepository *repository)
+{
+    return repository ? repository->connection : nullptr;
+}
+
+} // namespace Artbank
