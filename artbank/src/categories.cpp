@@ -10,8 +10,8 @@ using namespace Artbank;
 
 namespace {
 
-const char CategorySelect[] =
-    "SELECT Category.Id, Category.Name, Category.ParentCategoryId FROM Category";
+const char CategorySelect[]
+    = "SELECT Category.Id, Category.Name, Category.ParentCategoryId FROM Category";
 
 int32_t readCategories(Statement &statement, pdrCategory ***out)
 {
@@ -41,9 +41,9 @@ int32_t loadCategoriesForResource(pdrRepository *repository, pdrResource *resour
     if (!connection)
         return 0;
     Statement statement(connection, std::string(CategorySelect)
-                                         + " JOIN Resource_Category ON Resource_Category.CategoryId"
-                                           " = Category.Id AND Resource_Category.ResourceId"
-                                           " = @ResourceId");
+                                        + " JOIN Resource_Category ON Resource_Category.CategoryId"
+                                          " = Category.Id AND Resource_Category.ResourceId"
+                                          " = @ResourceId");
     statement.bindInteger("@ResourceId", resource->id);
     resource->categoryCount = readCategories(statement, &resource->categories);
     return resource->categoryCount;
@@ -87,8 +87,7 @@ bool pdrCreateCategory(pdrRepository *repository, pdrCategory *category)
 bool pdrUpdateCategory(pdrRepository *repository, pdrCategory *category)
 {
     sqlite3 *connection = connectionOf(repository);
-    if (!connection || !category || !category->name || category->id < 0
-        || category->parentId < 0)
+    if (!connection || !category || !category->name || category->id < 0 || category->parentId < 0)
         return false;
     Savepoint savepoint(connection, "pdrUpdateCategory");
     if (!savepoint.isOpen())

@@ -101,10 +101,11 @@ bool pdrVerify(pdrRepository *repository)
         return false;
     // The names are compared whatever their letter case, and other tables (such as those the
     // full-text tables keep for themselves) may stand anywhere among them.
-    static const char *const expected[] = {"category",          "resource",     "resourcetype",
-                                           "resource_category", "resource_tag", "tag"};
-    Statement statement(repository->connection,
-                        "SELECT tbl_name FROM sqlite_master WHERE type = 'table' ORDER BY tbl_name");
+    static const char *const expected[]
+        = {"category", "resource", "resourcetype", "resource_category", "resource_tag", "tag"};
+    Statement statement(
+        repository->connection,
+        "SELECT tbl_name FROM sqlite_master WHERE type = 'table' ORDER BY tbl_name");
     if (!statement.isPrepared())
         return false;
     std::vector<std::string> present;

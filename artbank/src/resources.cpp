@@ -39,8 +39,8 @@ int32_t browse(pdrRepository *repository, const char *linkJoin, const char *para
 int32_t browseCount(pdrRepository *repository, const char *linkJoin, const char *parameter,
                     int32_t linkedId, int32_t typeFlags)
 {
-    Statement statement(repository->connection, "SELECT COUNT(*) FROM Resource" + std::string(linkJoin)
-                                                    + typeJoin(typeFlags));
+    Statement statement(repository->connection, "SELECT COUNT(*) FROM Resource"
+                                                    + std::string(linkJoin) + typeJoin(typeFlags));
     statement.bindInteger(parameter, linkedId);
     if (!statement.nextRow())
         return 0;
@@ -134,8 +134,7 @@ int32_t pdrBrowseCategory(pdrRepository *repository, int32_t typeFlags, pdrCateg
                   resources);
 }
 
-int32_t pdrBrowseCategoryCount(pdrRepository *repository, int32_t typeFlags,
-                               pdrCategory *category)
+int32_t pdrBrowseCategoryCount(pdrRepository *repository, int32_t typeFlags, pdrCategory *category)
 {
     if (!connectionOf(repository) || !category)
         return 0;

@@ -70,8 +70,8 @@ void bindSearch(Statement &statement, const std::string &query, const pdrCategor
 
 } // namespace
 
-int32_t pdrSearchResourcesCount(pdrRepository *repository, int32_t typeFlags,
-                                const char *keywords, pdrCategoryList *excludedCategories)
+int32_t pdrSearchResourcesCount(pdrRepository *repository, int32_t typeFlags, const char *keywords,
+                                pdrCategoryList *excludedCategories)
 {
     if (!connectionOf(repository) || !isValidExclusion(excludedCategories))
         return 0;
