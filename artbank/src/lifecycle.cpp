@@ -20,7 +20,7 @@ using namespace Artbank;
 
 namespace {
 
-constexpr int BusyTimeoutMilliseconds = 5000;
+constexpr int BusyTimeoutMilliseconds = 2000;
 
 // Only a regular file that starts with the SQLite header is handed to SQLite, so opening never
 // creates a database and never blocks on a pipe or a device.
