@@ -33,11 +33,13 @@ void Savepoint::rollBack()
 {
     m_open = false;
     executeStatement(m_connection, "ROLLBACK TO " + m_name);
-    executeStatement(m_connection, "RELEASE " + m_name);
-    // A release that could not commit leaves the transaction open; ending it here keeps a later
-    // statement from committing or losing it unnoticed. A caller's own transaction is left alone.
-    if (m_outermost && sqlite3_get_autocommit(m_connection) == 0)
+    // The outermost savepoint is the whole transaction: ending it with ROLLBACK commits nothing
+    // and never waits for a lock, even when the release failed because another process reads.
+    // A savepoint inside a caller's own transaction is only removed.
+    if (m_outermost)
         executeStatement(m_connection, "ROLLBACK");
+    else
+        executeStatement(m_connection, "RELEASE " + m_name);
 }
 
 } // namespace Artbank
