@@ -40,10 +40,11 @@ int32_t loadCategoriesForResource(pdrRepository *repository, pdrResource *resour
     sqlite3 *connection = connectionOf(repository);
     if (!connection)
         return 0;
-    Statement statement(connection, std::string(CategorySelect)
-                                        + " JOIN Resource_Category ON Resource_Category.CategoryId"
-                                          " = Category.Id AND Resource_Category.ResourceId"
-                                          " = @ResourceId");
+    Statement statement(connection, &repository->categoriesOfResource,
+                        std::string(CategorySelect)
+                            + " JOIN Resource_Category ON Resource_Category.CategoryId"
+                              " = Category.Id AND Resource_Category.ResourceId"
+                              " = @ResourceId");
     statement.bindInteger("@ResourceId", resource->id);
     resource->categoryCount = readCategories(statement, &resource->categories);
     return resource->categoryCount;

@@ -89,6 +89,8 @@ void pdrClose(pdrRepository *repository)
 {
     if (!repository)
         return;
+    sqlite3_finalize(repository->categoriesOfResource);
+    sqlite3_finalize(repository->tagsOfResource);
     if (repository->connection)
         sqlite3_close(repository->connection);
     repository->connection = nullptr;

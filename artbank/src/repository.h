@@ -9,6 +9,10 @@ struct pdrRepository
 {
     int32_t kind;
     sqlite3 *connection;
+    // Statements that run once for every resource read, prepared on first use and kept until
+    // the handle is closed.
+    sqlite3_stmt *categoriesOfResource;
+    sqlite3_stmt *tagsOfResource;
 };
 
 namespace Artbank {

@@ -86,7 +86,8 @@ std::string typeList(int32_t typeFlags)
     const char *separator = "";
     for (int type = 1; type <= 3; ++type) {
         if (typeFlags & (1 << (type - 1))) {
-            list += separator + std::to_string(type);
+            list += separator;
+            list += std::to_string(type);
             separator = ",";
         }
     }

@@ -20,7 +20,7 @@ const char TypeJoin[] = " JOIN ResourceType ON ResourceType.Id = Resource.Resour
 
 std::string typeJoin(int32_t typeFlags)
 {
-    return TypeJoin + std::string(" AND ResourceType.Id IN ") + typeList(typeFlags);
+    return std::string(TypeJoin) + " AND ResourceType.Id IN " + typeList(typeFlags);
 }
 
 // Browsing joins the resource rows with one link table; the count runs the same joins, so it
@@ -29,7 +29,7 @@ int32_t browse(pdrRepository *repository, const char *linkJoin, const char *para
                int32_t linkedId, int32_t typeFlags, int32_t wanted, int32_t skip,
                pdrResource ***resources)
 {
-    Statement statement(repository->connection, ResourceSelect + std::string(" FROM Resource")
+    Statement statement(repository->connection, std::string(ResourceSelect) + " FROM Resource"
                                                     + linkJoin + typeJoin(typeFlags)
                                                     + pageLimit(wanted, skip));
     statement.bindInteger(parameter, linkedId);
@@ -39,8 +39,8 @@ int32_t browse(pdrRepository *repository, const char *linkJoin, const char *para
 int32_t browseCount(pdrRepository *repository, const char *linkJoin, const char *parameter,
                     int32_t linkedId, int32_t typeFlags)
 {
-    Statement statement(repository->connection, "SELECT COUNT(*) FROM Resource"
-                                                    + std::string(linkJoin) + typeJoin(typeFlags));
+    Statement statement(repository->connection, std::string("SELECT COUNT(*) FROM Resource")
+                                                    + linkJoin + typeJoin(typeFlags));
     statement.bindInteger(parameter, linkedId);
     if (!statement.nextRow())
         return 0;
@@ -87,7 +87,7 @@ void bindResourceValues(Statement &statement, const pdrResource *resource)
 bool deleteLinks(sqlite3 *connection, const char *table, int32_t resourceId)
 {
     Statement statement(connection,
-                        "DELETE FROM " + std::string(table) + " WHERE ResourceId = @ResourceId");
+                        std::string("DELETE FROM ") + table + " WHERE ResourceId = @ResourceId");
     statement.bindInteger("@ResourceId", resourceId);
     return statement.execute();
 }
@@ -168,7 +168,7 @@ int32_t pdrGetResourcesByCategory(pdrRepository *repository, pdrResource ***reso
     if (!connectionOf(repository))
         return 0;
     // Category membership lives in Resource_Category; -1 asks for every resource.
-    std::string text = ResourceSelect + std::string(" FROM Resource");
+    std::string text = std::string(ResourceSelect) + " FROM Resource";
     if (categoryId != -1)
         text += CategoryJoin;
     text += TypeJoin;
@@ -186,7 +186,7 @@ pdrResource *pdrGetResource(pdrRepository *repository, int32_t resourceId)
 {
     if (!connectionOf(repository) || resourceId < 0)
         return nullptr;
-    Statement statement(repository->connection, ResourceSelect + std::string(" FROM Resource")
+    Statement statement(repository->connection, std::string(ResourceSelect) + " FROM Resource"
                                                     + TypeJoin
                                                     + " WHERE Resource.rowid = @ResourceId");
     statement.bindInteger("@ResourceId", resourceId);

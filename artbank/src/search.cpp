@@ -102,9 +102,15 @@ int32_t pdrSearchResources(pdrRepository *repository, int32_t typeFlags, const c
     const std::string query = KeywordQuery::fromKeywords(keywords);
     if (query.empty())
         return 0;
-    Statement statement(repository->connection,
-                        matchingResources(ResourceSelect, typeFlags, excludedCategories)
-                            + pageLimit(wanted, skip));
+    // The union and the page are formed from row ids alone; only the resources of the page are
+    // then read with their blobs, instead of every match being copied for the union.
+    Statement statement(
+        repository->connection,
+        std::string(ResourceSelect) + " FROM ("
+            + matchingResources("SELECT Resource.rowid AS ResultId", typeFlags, excludedCategories)
+            + pageLimit(wanted, skip)
+            + ") AS Found JOIN Resource ON Resource.rowid = Found.ResultId"
+              " JOIN ResourceType ON ResourceType.Id = Resource.ResourceTypeId");
     bindSearch(statement, query, excludedCategories);
     return readResources(repository, statement, resources);
 }

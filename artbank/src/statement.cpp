@@ -1,6 +1,7 @@
 #include "statement.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace Artbank {
 
@@ -16,9 +17,23 @@ Statement::Statement(sqlite3 *connection, const std::string &text)
     }
 }
 
+Statement::Statement(sqlite3 *connection, sqlite3_stmt **cache, const std::string &text)
+    : m_connection(connection)
+{
+    if (!*cache) {
+        Statement prepared(connection, text);
+        std::swap(*cache, prepared.m_statement);
+    }
+    m_statement = *cache;
+    m_cached = true;
+}
+
 Statement::~Statement()
 {
-    sqlite3_finalize(m_statement);
+    if (m_cached)
+        reset();
+    else
+        sqlite3_finalize(m_statement);
 }
 
 int Statement::parameterIndex(const char *name) const

@@ -13,6 +13,9 @@ class Statement
 {
 public:
     Statement(sqlite3 *connection, const std::string &text);
+    // Uses the statement kept in *cache, preparing it there first when needed; it is reset
+    // instead of finalised afterwards.
+    Statement(sqlite3 *connection, sqlite3_stmt **cache, const std::string &text);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -46,6 +49,7 @@ private:
 
     sqlite3 *m_connection;
     sqlite3_stmt *m_statement = nullptr;
+    bool m_cached = false;
 };
 
 // Prepares, runs once and finalises a statement without parameters.

@@ -39,14 +39,18 @@ int32_t pdrGetTagsForResource(pdrRepository *repository, pdrResource *resource)
     sqlite3 *connection = connectionOf(repository);
     if (!connection)
         return 0;
-    std::string text = TagSelect;
     // The id -1 asks for every tag of the repository.
-    if (resource->id != -1)
-        text += " JOIN Resource_Tag ON Resource_Tag.TagId = Tag.rowid"
-                " AND Resource_Tag.ResourceId = @ResourceId";
-    Statement statement(connection, text);
-    statement.bindInteger("@ResourceId", resource->id);
-    resource->tagCount = readTags(statement, &resource->tags);
+    if (resource->id == -1) {
+        Statement statement(connection, TagSelect);
+        resource->tagCount = readTags(statement, &resource->tags);
+    } else {
+        Statement statement(connection, &repository->tagsOfResource,
+                            std::string(TagSelect)
+                                + " JOIN Resource_Tag ON Resource_Tag.TagId = Tag.rowid"
+                                  " AND Resource_Tag.ResourceId = @ResourceId");
+        statement.bindInteger("@ResourceId", resource->id);
+        resource->tagCount = readTags(statement, &resource->tags);
+    }
     return resource->tagCount;
 }
 
@@ -85,7 +89,7 @@ int32_t pdrGetTagsBatch(pdrRepository *repository, int32_t wanted, int32_t skip,
     char limit[64];
     std::snprintf(limit, sizeof limit, " ORDER BY Tag.Text COLLATE NOCASE LIMIT %d, %d", int(skip),
                   int(wanted));
-    Statement statement(connection, TagSelect + std::string(limit));
+    Statement statement(connection, std::string(TagSelect) + limit);
     return readTags(statement, tags);
 }
 
