@@ -141,17 +141,40 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double milliseconds(const std::function<void(int)> &run)
+double elapsedMilliseconds(const std::function<void(int)> &run, int index)
 {
-    std::vector<double> times;
+    const auto start = std::chrono::steady_clock::now();
+    run(index);
+    const std::chrono::duration<double, std::milli> elapsed
+        = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+struct Medians
+{
+    double library;
+    double alone;
+    double withLinks;
+};
+
+// The three ways of running a query take turns, and which goes first rotates, so that other
+// load on the machine and warm caches weigh on each alike; one round before timing warms up.
+Medians measure(const std::function<void(int)> &library, const std::function<void(int)> &alone,
+                const std::function<void(int)> &withLinks)
+{
+    const std::function<void(int)> *ways[] = {&library, &alone, &withLinks};
+    std::vector<double> times[3];
     for (int i = 0; i < Runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run(i);
-        const std::chrono::duration<double, std::milli> elapsed
-            = std::chrono::steady_clock::now() - start;
-        times.push_back(elapsed.count());
+        for (const auto *way : ways)
+            (*way)(i);
     }
-    return median(times);
+    for (int i = 0; i < Runs; ++i) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int way = (i + turn) % 3;
+            times[way].push_back(elapsedMilliseconds(*ways[way], i));
+        }
+    }
+    return {median(times[0]), median(times[1]), median(times[2])};
 }
 
 const std::string Select = "SELECT ResourceType.Id, ResourceType.Name, Resource.rowid,"
@@ -255,82 +278,93 @@ int main(int argc, char **argv)
     sqlite3_open_v2(path.c_str(), &direct, SQLITE_OPEN_READONLY, nullptr);
 
     int returned = 0;
-    const auto library = [&](const std::function<int32_t(int, pdrResource ***)> &query) {
-        return milliseconds([&](int run) {
+    const auto viaLibrary = [&](const std::function<int32_t(int, pdrResource ***)> &query) {
+        return [&returned, query](int run) {
             pdrResource **resources = nullptr;
             const int32_t count = query(run, &resources);
             returned += count;
             pdrFreeResources(resources, count);
-        });
+        };
+    };
+    const auto viaSqlite = [&](const std::function<std::string(int)> &sql, const char *parameter,
+                               const std::function<int(int)> &id,
+                               const std::function<std::string(int)> &text, bool withLinks) {
+        return [&returned, direct, sql, parameter, id, text, withLinks](int run) {
+            returned += runDirect(direct, sql(run), parameter, id(run), text(run), withLinks);
+        };
+    };
+    const auto noText = [](int) {
+        return std::string();
+    };
+    const auto noId = [](int) {
+        return 0;
     };
 
     // Alternating between a noun of the names and a tag word, so both halves of the search work.
     const auto keyword = [](int run) {
         return run % 2 ? nounFor(run * 7) : tagText(1 + run * 13);
     };
-    const double searchLibrary = library([&](int run, pdrResource ***resources) {
-        return pdrSearchResources(repository, 0, keyword(run).c_str(), PageSize, 0, resources,
-                                  nullptr);
-    });
-    const auto searchDirect = [&](bool withLinks) {
-        return milliseconds([&](int run) {
-            returned += runDirect(direct, searchStatement(), "@Keywords", 0,
-                                  std::string("\"") + keyword(run) + "\"", withLinks);
-        });
+    const auto quotedKeyword = [keyword](int run) {
+        return '"' + keyword(run) + '"';
     };
-
-    const double tagLibrary = library([&](int run, pdrResource ***resources) {
-        pdrTag tag{1 + run * 17 % TagCount, nullptr};
-        pdrTag *tagPointer = &tag;
-        return pdrBrowseTag(repository, 0, &tagPointer, PageSize, 0, resources);
-    });
-    const auto tagDirect = [&](bool withLinks) {
-        return milliseconds([&](int run) {
-            returned
-                += runDirect(direct,
-                             Select
-                                 + " FROM Resource JOIN Resource_Tag ON Resource_Tag.ResourceId"
-                                   " = Resource.rowid AND Resource_Tag.TagId = @TagId"
-                                 + TypeJoin + Page,
-                             "@TagId", 1 + run * 17 % TagCount, {}, withLinks);
-        });
+    const auto search = [](int) {
+        return searchStatement();
     };
+    const Medians searchTimes
+        = measure(viaLibrary([&](int run, pdrResource ***resources) {
+                      return pdrSearchResources(repository, 0, keyword(run).c_str(), PageSize, 0,
+                                                resources, nullptr);
+                  }),
+                  viaSqlite(search, "@Keywords", noId, quotedKeyword, false),
+                  viaSqlite(search, "@Keywords", noId, quotedKeyword, true));
 
-    const double categoryLibrary = library([&](int run, pdrResource ***resources) {
-        pdrCategory category{1 + run % CategoryCount, nullptr, 0};
-        return pdrBrowseCategory(repository, 0, &category, PageSize, 0, resources);
-    });
-    const auto categoryDirect = [&](bool withLinks) {
-        return milliseconds([&](int run) {
-            returned += runDirect(direct,
-                                  Select
-                                      + " FROM Resource JOIN Resource_Category ON"
-                                        " Resource_Category.ResourceId = Resource.rowid AND"
-                                        " Resource_Category.CategoryId = @CategoryId"
-                                      + TypeJoin + Page,
-                                  "@CategoryId", 1 + run % CategoryCount, {}, withLinks);
-        });
+    const auto tagId = [](int run) {
+        return 1 + run * 17 % TagCount;
     };
+    const auto tagBrowse = [](int) {
+        return Select
+               + " FROM Resource JOIN Resource_Tag ON Resource_Tag.ResourceId = Resource.rowid"
+                 " AND Resource_Tag.TagId = @TagId"
+               + TypeJoin + Page;
+    };
+    const Medians tagTimes
+        = measure(viaLibrary([&](int run, pdrResource ***resources) {
+                      pdrTag tag{tagId(run), nullptr};
+                      pdrTag *tagPointer = &tag;
+                      return pdrBrowseTag(repository, 0, &tagPointer, PageSize, 0, resources);
+                  }),
+                  viaSqlite(tagBrowse, "@TagId", tagId, noText, false),
+                  viaSqlite(tagBrowse, "@TagId", tagId, noText, true));
 
-    const double searchAlone = searchDirect(false);
-    const double searchWithLinks = searchDirect(true);
-    const double tagAlone = tagDirect(false);
-    const double tagWithLinks = tagDirect(true);
-    const double categoryAlone = categoryDirect(false);
-    const double categoryWithLinks = categoryDirect(true);
+    const auto categoryId = [](int run) {
+        return 1 + run % CategoryCount;
+    };
+    const auto categoryBrowse = [](int) {
+        return Select
+               + " FROM Resource JOIN Resource_Category ON Resource_Category.ResourceId"
+                 " = Resource.rowid AND Resource_Category.CategoryId = @CategoryId"
+               + TypeJoin + Page;
+    };
+    const Medians categoryTimes
+        = measure(viaLibrary([&](int run, pdrResource ***resources) {
+                      pdrCategory category{categoryId(run), nullptr, 0};
+                      return pdrBrowseCategory(repository, 0, &category, PageSize, 0, resources);
+                  }),
+                  viaSqlite(categoryBrowse, "@CategoryId", categoryId, noText, false),
+                  viaSqlite(categoryBrowse, "@CategoryId", categoryId, noText, true));
 
     std::printf("%d runs each, median milliseconds for a page of %d (rows read: %d)\n", Runs,
                 PageSize, returned);
     std::printf("sqlite: the statement alone; sqlite+links: also each row's categories and tags\n");
     std::printf("%-16s %9s %9s %7s %13s %7s\n", "query", "library", "sqlite", "ratio",
                 "sqlite+links", "ratio");
-    const auto row = [](const char *name, double viaLibrary, double alone, double withLinks) {
-        std::printf("%-16s %9.3f %9.3f %7.2f %13.3f %7.2f\n", name, viaLibrary, alone,
-                    viaLibrary / alone, withLinks, viaLibrary / withLinks);
+    const auto row = [](const char *name, const Medians &times) {
+        std::printf("%-16s %9.3f %9.3f %7.2f %13.3f %7.2f\n", name, times.library, times.alone,
+                    times.library / times.alone, times.withLinks, times.library / times.withLinks);
     };
-    row("keyword search", searchLibrary, searchAlone, searchWithLinks);
-    row("tag browse", tagLibrary, tagAlone, tagWithLinks);
-    row("category browse", categoryLibrary, categoryAlone, categoryWithLinks);
+    row("keyword search", searchTimes);
+    row("tag browse", tagTimes);
+    row("category browse", categoryTimes);
 
     sqlite3_close(direct);
     pdrClose(repository);

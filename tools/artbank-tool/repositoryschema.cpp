@@ -13,9 +13,9 @@ CREATE TABLE ResourceType(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL);
 CREATE TABLE Resource_Category(ResourceId INTEGER NOT NULL, CategoryId INTEGER NOT NULL);
 CREATE TABLE Resource_Tag(ResourceId INTEGER NOT NULL, TagId INTEGER NOT NULL);
 CREATE INDEX Resource_Category_ByCategory ON Resource_Category(CategoryId, ResourceId);
-CREATE INDEX Resource_Category_ByResource ON Resource_Category(ResourceId);
+CREATE INDEX Resource_Category_ByResource ON Resource_Category(ResourceId, CategoryId);
 CREATE INDEX Resource_Tag_ByTag ON Resource_Tag(TagId, ResourceId);
-CREATE INDEX Resource_Tag_ByResource ON Resource_Tag(ResourceId);
+CREATE INDEX Resource_Tag_ByResource ON Resource_Tag(ResourceId, TagId);
 INSERT INTO ResourceType(Id, Name) VALUES(0, 'Poster'), (1, 'Clip Art'), (2, 'Symbol'),
                                          (3, 'Shape');
 )";
