@@ -134,7 +134,8 @@ ARTBANK_EXPORT int32_t pdrGetResourcesByCategory(pdrRepository *repository,
 ARTBANK_EXPORT pdrResource *pdrGetResource(pdrRepository *repository, int32_t resourceId);
 /* Keywords are plain words: a resource matches when its name, description or one of its tags
  * holds any of them. A bare OR between words joins them; every other word, NOT and NEAR
- * included, is searched as text, and quotes and other punctuation only separate words. */
+ * included, is searched as text, and quotes and other punctuation only separate words. The
+ * first 32 words are used. */
 ARTBANK_EXPORT int32_t pdrSearchResourcesCount(pdrRepository *repository, int32_t typeFlags,
                                                const char *keywords,
                                                pdrCategoryList *excludedCategories);
