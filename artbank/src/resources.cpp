@@ -12,36 +12,52 @@ using namespace Artbank;
 
 namespace {
 
-const char CategoryJoin[] = " JOIN Resource_Category ON Resource_Category.ResourceId"
-                            " = Resource.rowid AND Resource_Category.CategoryId = @CategoryId";
-const char TagJoin[] = " JOIN Resource_Tag ON Resource_Tag.ResourceId = Resource.rowid"
-                       " AND Resource_Tag.TagId = @TagId";
 const char TypeJoin[] = " JOIN ResourceType ON ResourceType.Id = Resource.ResourceTypeId";
 
-std::string typeJoin(int32_t typeFlags)
+// A browse reads the link rows of one category or tag first, then each linked resource and its
+// type. CROSS JOIN keeps that order: left to itself the planner may loop over the resource types
+// outermost and read every linked resource once for each type.
+struct Link
 {
-    return std::string(TypeJoin) + " AND ResourceType.Id IN " + typeList(typeFlags);
+    const char *table;
+    const char *condition;
+    const char *parameter;
+};
+
+const Link CategoryLink{"Resource_Category", "Resource_Category.CategoryId = @CategoryId",
+                        "@CategoryId"};
+const Link TagLink{"Resource_Tag", "Resource_Tag.TagId = @TagId", "@TagId"};
+
+std::string linkedResources(const Link &link, const std::string &typeCondition)
+{
+    return std::string(" FROM ") + link.table + " CROSS JOIN Resource ON Resource.rowid = "
+           + link.table + ".ResourceId CROSS JOIN ResourceType ON ResourceType.Id"
+           + " = Resource.ResourceTypeId" + typeCondition + " WHERE " + link.condition;
 }
 
-// Browsing joins the resource rows with one link table; the count runs the same joins, so it
-// agrees with the pages it counts (type filter applied, links to missing resources left out).
-int32_t browse(pdrRepository *repository, const char *linkJoin, const char *parameter,
-               int32_t linkedId, int32_t typeFlags, int32_t wanted, int32_t skip,
-               pdrResource ***resources)
+std::string linkedResources(const Link &link, int32_t typeFlags)
 {
-    Statement statement(repository->connection, std::string(ResourceSelect) + " FROM Resource"
-                                                    + linkJoin + typeJoin(typeFlags)
+    return linkedResources(link, " AND ResourceType.Id IN " + typeList(typeFlags));
+}
+
+// The count runs the same joins as the pages, so it agrees with the pages it counts (type filter
+// applied, links to missing resources left out).
+int32_t browse(pdrRepository *repository, const Link &link, int32_t linkedId, int32_t typeFlags,
+               int32_t wanted, int32_t skip, pdrResource ***resources)
+{
+    Statement statement(repository->connection, std::string(ResourceSelect)
+                                                    + linkedResources(link, typeFlags)
                                                     + pageLimit(wanted, skip));
-    statement.bindInteger(parameter, linkedId);
+    statement.bindInteger(link.parameter, linkedId);
     return readResources(repository, statement, resources);
 }
 
-int32_t browseCount(pdrRepository *repository, const char *linkJoin, const char *parameter,
-                    int32_t linkedId, int32_t typeFlags)
+int32_t browseCount(pdrRepository *repository, const Link &link, int32_t linkedId,
+                    int32_t typeFlags)
 {
-    Statement statement(repository->connection, std::string("SELECT COUNT(*) FROM Resource")
-                                                    + linkJoin + typeJoin(typeFlags));
-    statement.bindInteger(parameter, linkedId);
+    Statement statement(repository->connection,
+                        "SELECT COUNT(*)" + linkedResources(link, typeFlags));
+    statement.bindInteger(link.parameter, linkedId);
     if (!statement.nextRow())
         return 0;
     const int64_t count = statement.integerAt(0);
@@ -130,15 +146,14 @@ int32_t pdrBrowseCategory(pdrRepository *repository, int32_t typeFlags, pdrCateg
     *resources = nullptr;
     if (!connectionOf(repository) || !category || wanted == 0)
         return 0;
-    return browse(repository, CategoryJoin, "@CategoryId", category->id, typeFlags, wanted, skip,
-                  resources);
+    return browse(repository, CategoryLink, category->id, typeFlags, wanted, skip, resources);
 }
 
 int32_t pdrBrowseCategoryCount(pdrRepository *repository, int32_t typeFlags, pdrCategory *category)
 {
     if (!connectionOf(repository) || !category)
         return 0;
-    return browseCount(repository, CategoryJoin, "@CategoryId", category->id, typeFlags);
+    return browseCount(repository, CategoryLink, category->id, typeFlags);
 }
 
 int32_t pdrBrowseTag(pdrRepository *repository, int32_t typeFlags, pdrTag **tag, int32_t wanted,
@@ -149,14 +164,14 @@ int32_t pdrBrowseTag(pdrRepository *repository, int32_t typeFlags, pdrTag **tag,
     *resources = nullptr;
     if (!connectionOf(repository) || !tag || !*tag || wanted == 0)
         return 0;
-    return browse(repository, TagJoin, "@TagId", (*tag)->id, typeFlags, wanted, skip, resources);
+    return browse(repository, TagLink, (*tag)->id, typeFlags, wanted, skip, resources);
 }
 
 int32_t pdrBrowseTagCount(pdrRepository *repository, int32_t typeFlags, pdrTag **tag)
 {
     if (!connectionOf(repository) || !tag || !*tag)
         return 0;
-    return browseCount(repository, TagJoin, "@TagId", (*tag)->id, typeFlags);
+    return browseCount(repository, TagLink, (*tag)->id, typeFlags);
 }
 
 int32_t pdrGetResourcesByCategory(pdrRepository *repository, pdrResource ***resources,
@@ -167,11 +182,11 @@ int32_t pdrGetResourcesByCategory(pdrRepository *repository, pdrResource ***reso
     *resources = nullptr;
     if (!connectionOf(repository))
         return 0;
-    // Category membership lives in Resource_Category; -1 asks for every resource.
-    std::string text = std::string(ResourceSelect) + " FROM Resource";
-    if (categoryId != -1)
-        text += CategoryJoin;
-    text += TypeJoin;
+    // Category membership lives in Resource_Category; -1 asks for every resource, of any type.
+    const std::string text
+        = categoryId == -1
+              ? std::string(ResourceSelect) + " FROM Resource" + TypeJoin
+              : std::string(ResourceSelect) + linkedResources(CategoryLink, std::string());
     Statement statement(repository->connection, text);
     statement.bindInteger("@CategoryId", categoryId);
     return readResources(repository, statement, resources);

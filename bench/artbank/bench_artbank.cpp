@@ -25,6 +25,7 @@ constexpr int TagCount = 5000;
 constexpr int CategoryCount = 40;
 constexpr int TagsPerResource = 3;
 constexpr int Runs = 200;
+constexpr int CountRuns = 40;
 constexpr int PageSize = 5;
 
 const char *const Syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "ti", "vo", "ze", "pa",
@@ -323,9 +324,11 @@ int main(int argc, char **argv)
     };
     const auto tagBrowse = [](int) {
         return Select
-               + " FROM Resource JOIN Resource_Tag ON Resource_Tag.ResourceId = Resource.rowid"
-                 " AND Resource_Tag.TagId = @TagId"
-               + TypeJoin + Page;
+               + " FROM Resource_Tag CROSS JOIN Resource ON Resource.rowid ="
+                 " Resource_Tag.ResourceId CROSS JOIN ResourceType ON ResourceType.Id ="
+                 " Resource.ResourceTypeId AND ResourceType.Id IN (1,2,3)"
+                 " WHERE Resource_Tag.TagId = @TagId"
+               + Page;
     };
     const Medians tagTimes
         = measure(viaLibrary([&](int run, pdrResource ***resources) {
@@ -341,9 +344,11 @@ int main(int argc, char **argv)
     };
     const auto categoryBrowse = [](int) {
         return Select
-               + " FROM Resource JOIN Resource_Category ON Resource_Category.ResourceId"
-                 " = Resource.rowid AND Resource_Category.CategoryId = @CategoryId"
-               + TypeJoin + Page;
+               + " FROM Resource_Category CROSS JOIN Resource ON Resource.rowid ="
+                 " Resource_Category.ResourceId CROSS JOIN ResourceType ON ResourceType.Id ="
+                 " Resource.ResourceTypeId AND ResourceType.Id IN (1,2,3)"
+                 " WHERE Resource_Category.CategoryId = @CategoryId"
+               + Page;
     };
     const Medians categoryTimes
         = measure(viaLibrary([&](int run, pdrResource ***resources) {
@@ -365,6 +370,31 @@ int main(int argc, char **argv)
     row("keyword search", searchTimes);
     row("tag browse", tagTimes);
     row("category browse", categoryTimes);
+
+    // The counts that go with the pages read every counted resource's row for its type, so
+    // they grow with the size of the category, tag or result; measured here for the record.
+    const auto countMilliseconds = [](const std::function<int32_t(int)> &count) {
+        std::vector<double> times;
+        for (int i = 0; i < CountRuns; ++i)
+            times.push_back(elapsedMilliseconds([&count](int run) { count(run); }, i));
+        return median(times);
+    };
+    pdrCategory category{categoryId(0), nullptr, 0};
+    const int32_t categorySize = pdrBrowseCategoryCount(repository, 0, &category);
+    std::printf("%-16s %9.3f   (%d resources in a category)\n", "category count",
+                countMilliseconds([&](int run) {
+                    pdrCategory counted{categoryId(run), nullptr, 0};
+                    return pdrBrowseCategoryCount(repository, 0, &counted);
+                }),
+                categorySize);
+    std::printf("%-16s %9.3f\n", "tag count", countMilliseconds([&](int run) {
+                    pdrTag tag{tagId(run), nullptr};
+                    pdrTag *tagPointer = &tag;
+                    return pdrBrowseTagCount(repository, 0, &tagPointer);
+                }));
+    std::printf("%-16s %9.3f\n", "search count", countMilliseconds([&](int run) {
+                    return pdrSearchResourcesCount(repository, 0, keyword(run).c_str(), nullptr);
+                }));
 
     sqlite3_close(direct);
     pdrClose(repository);
