@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -195,11 +196,17 @@ private Q_SLOTS:
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
     void itemsNeedAKnownKind();
+    void storedPostersOpen_data();
+    void storedPostersOpen();
 };
 
 void tst_PosterFile::init()
 {
-    Config::instance().setUnits(UnitsInches);
+    Config &config = Config::instance();
+    config.setUnits(UnitsInches);
+    config.setPosterColorFlag(false);
+    config.setBarcodeEscape(true);
+    config.setCodabarStartStop(QStringLiteral("A&B"));
 }
 
 void tst_PosterFile::oneLayerPosterFieldByField()
@@ -595,6 +602,37 @@ void tst_PosterFile::itemsNeedAKnownKind()
     QCOMPARE(reader.error(), PosterReader::Error::Damaged);
     QVERIFY2(reader.errorString().contains(QString::number(TestItem::Type)),
              qPrintable(reader.errorString()));
+}
+
+// The seed posters of the fuzz target were written once; they must keep opening, and saving
+// them again with their options applied, as opening a poster does, must give the same bytes.
+void tst_PosterFile::storedPostersOpen_data()
+{
+    QTest::addColumn<QString>("path");
+
+    const QDir corpus(QStringLiteral(TESSALY_TEST_DATA_DIR "/../../../fuzz/poster_reader/corpus"));
+    const QStringList names = corpus.entryList({QStringLiteral("*.tzf")}, QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+}
+
+void tst_PosterFile::storedPostersOpen()
+{
+    QFETCH(QString, path);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    QBuffer buffer;
+    buffer.setData(stored);
+    buffer.open(QIODevice::ReadOnly);
+    Scene scene;
+    PosterReader reader(&scene, TestItem::create);
+    QVERIFY2(reader.read(&buffer), qPrintable(reader.errorString()));
+    reader.options().applyToConfig();
+    const QByteArray saved = save(scene);
+    QCOMPARE(saved.mid(optionsOffset(saved)), stored.mid(optionsOffset(stored)));
 }
 
 QTEST_MAIN(tst_PosterFile)
