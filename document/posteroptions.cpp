@@ -1,6 +1,9 @@
 #include "posteroptions.h"
 
 #include "app/config.h"
+#include "document/boundedread.h"
+
+#include <QDataStream>
 
 PosterOptions PosterOptions::fromConfig()
 {
@@ -21,4 +24,22 @@ void PosterOptions::applyToConfig() const
     config.setBarcodeEscape(barcodeEscape);
     config.setCodabarStartStop(codabarStartStop);
     config.setPosterOptionsModified(false);
+}
+
+void PosterOptions::write(QDataStream &stream) const
+{
+    stream << colorFlag << qint32(units) << barcodeEscape << codabarStartStop;
+}
+
+bool PosterOptions::read(QDataStream &stream)
+{
+    PosterOptions options;
+    qint32 storedUnits = 0;
+    stream >> options.colorFlag >> storedUnits >> options.barcodeEscape;
+    if (stream.status() != QDataStream::Ok
+        || !BoundedRead::readString(stream, options.codabarStartStop))
+        return false;
+    options.units = storedUnits;
+    *this = options;
+    return true;
 }

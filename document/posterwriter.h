@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
+class CanvasItem;
+class QDataStream;
 class QIODevice;
 class Scene;
 
@@ -10,6 +13,8 @@ class Scene;
 // options and the scene's contents with every layer and item.
 class PosterWriter
 {
+    Q_DECLARE_TR_FUNCTIONS(PosterWriter)
+
 public:
     static constexpr qint32 formatVersion = 1000001;
     static constexpr int streamVersion = 12; // QDataStream::Qt_4_7, readable by every reader
@@ -21,10 +26,17 @@ public:
     bool write(QIODevice *device);
     QString errorString() const { return m_errorString; }
 
-    // The poster rendered in output mode to fit 512 x 512 pixels, keeping its proportions.
+    // The poster rendered in output mode to fit 512 x 512 pixels, keeping its proportions; a
+    // null image while the scene has no usable size.
     static QImage preview(Scene *scene);
+    // The pixel size of the preview of a poster of that size (longer side 512, rounded half up).
+    static QSize previewSizeFor(const QSizeF &posterSize);
 
 private:
+    void writePreview(QDataStream &stream) const;
+    void writeContents(QDataStream &stream) const;
+    void writeItem(QDataStream &stream, CanvasItem *item) const;
+
     Scene *m_scene;
     QString m_errorString;
 };

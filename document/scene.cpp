@@ -260,6 +260,28 @@ bool Scene::removeLayer(Layer *layer)
     return true;
 }
 
+void Scene::removeAllLayers()
+{
+    m_history->clear();
+    setPrimaryItem(nullptr);
+    clearSelection();
+    const QList<CanvasItem *> items = canvasItems();
+    for (CanvasItem *item : items) {
+        if (!item->graphicsItem()->parentItem()) {
+            removeCanvasItem(item);
+            delete item;
+        }
+    }
+    while (!m_layers.isEmpty()) {
+        const int index = layerCount() - 1;
+        Layer *layer = m_layers.takeAt(index);
+        Q_EMIT layerRemoved(index);
+        delete layer;
+    }
+    m_currentLayer = nullptr;
+    m_nextLayerId = 1;
+}
+
 Layer *Scene::highestLayer() const
 {
     int highest = 0;

@@ -67,6 +67,10 @@ public:
     Layer *layerByName(const QString &name) const;
     QStringList layerNames() const;
     int nextLayerId() const { return m_nextLayerId; }
+    // For a reader that fills a fresh scene: deletes every layer with its items and the history
+    // that refers to them, and leaves no current layer until a layer is restored.
+    void removeAllLayers();
+    void setNextLayerId(int id) { m_nextLayerId = id; }
 
     // Adds to the layer with that id, or to the current layer when none has it. Refuses with a
     // warning when that layer is hidden; the caller then keeps the item.

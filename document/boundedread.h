@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QDataStream;
+class QString;
+
+// Reading values of outside data without trusting the lengths it claims: a length is checked
+// against the bytes the stream's device still holds before anything is allocated for it.
+namespace BoundedRead {
+
+// The bytes left to read on the stream's device; 0 without a device.
+qint64 bytesLeft(const QDataStream &stream);
+
+// Reads a QString as QDataStream stores it (uint32 byte count, 0xFFFFFFFF for a null string,
+// UTF-16 text). Fails, consuming nothing, when the count is odd or larger than the bytes left.
+bool readString(QDataStream &stream, QString &text);
+
+// Reads a double and fails when the stream ran short or the number is not finite.
+bool readFinite(QDataStream &stream, double &value);
+
+} // namespace BoundedRead
