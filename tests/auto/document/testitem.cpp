@@ -8,6 +8,7 @@ TestItem::TestItem(const QRectF &rect, Layer *layer)
     , CanvasItem(this, layer)
 {
     setPen(Qt::NoPen);
+    ++s_alive;
 }
 
 CanvasItem *TestItem::clone(Layer *layer) const

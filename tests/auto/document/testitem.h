@@ -15,6 +15,10 @@ public:
     using CanvasItem::setScale;
 
     explicit TestItem(const QRectF &rect = QRectF(0, 0, 20, 10), Layer *layer = nullptr);
+    ~TestItem() override { --s_alive; }
+
+    // How many test items exist, so tests can tell which ones an operation deleted.
+    static int alive() { return s_alive; }
 
     int type() const override { return ShapeItemType; }
     CanvasItem *clone(Layer *layer) const override;
@@ -40,4 +44,5 @@ private:
     bool m_hasFont = false;
     bool m_failReading = false;
     QFont m_font;
+    static inline int s_alive = 0;
 };
