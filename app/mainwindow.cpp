@@ -651,7 +651,7 @@ void MainWindow::on_actAbout_triggered()
     updateActionsSlot();
 }
 
-void MainWindow::alignObjects(int flags)
+void MainWindow::alignObjects(Qt::Alignment flags)
 {
     if (Tab *tab = m_designTabs->currentTab())
         tab->scene()->alignObjects(flags);

@@ -105,7 +105,7 @@ private:
     void refreshTabActions(Tab *tab);
     void refreshFontActions(const QFont &font, bool enabled);
     void showHelp(const QString &command);
-    void alignObjects(int flags);
+    void alignObjects(Qt::Alignment flags);
     void centerObjects(int flags);
 
     bool m_actionsLive = false;

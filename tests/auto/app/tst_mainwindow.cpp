@@ -12,6 +12,7 @@
 #include "platform/helplauncher.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
