@@ -35,15 +35,17 @@ double roundedToThousandth(double value)
 
 // The factor that makes the extent of a rotated w × h rectangle along one axis equal to
 // `target`. `along` is the side that lies on that axis when unrotated. The extent is
-// |along·cos a + across·sin a|; when it nearly vanishes the diagonal is fitted instead. Computed
-// without dividing by either side, so that a line of zero width or height stays finite.
+// |along·cos a| + |across·sin a| in every quadrant; when it nearly vanishes the diagonal is
+// fitted instead. Computed without dividing by either side, so that a line of zero width or
+// height stays finite.
 std::optional<double> fitFactor(double target, double along, double across, double degrees)
 {
     const double diagonal = std::hypot(along, across);
     if (!(diagonal > 0.0) || !std::isfinite(diagonal) || !(target > 0.0))
         return std::nullopt;
     const double radians = qDegreesToRadians(degrees);
-    const double extent = std::abs(along * std::cos(radians) + across * std::sin(radians));
+    const double extent
+        = std::abs(along * std::cos(radians)) + std::abs(across * std::sin(radians));
     const double factor = extent / diagonal < 0.001 ? target / diagonal : target / extent;
     if (!std::isfinite(factor))
         return std::nullopt;
@@ -497,19 +499,21 @@ bool CanvasItem::applyGeometry(const ItemGeometry &geometry, uint mask)
         setRotation(geometry.rotation);
         changed = true;
     }
-    const bool moveX = (mask & ItemGeometry::X) && geometry.x != before.x;
-    const bool moveY = (mask & ItemGeometry::Y) && geometry.y != before.y;
-    if (moveX || moveY) {
-        const QPointF current = position();
-        setPosition(QPointF(moveX ? geometry.x : current.x(), moveY ? geometry.y : current.y()));
-        changed = true;
-    }
+    // The size goes first: the scene checks a new position against the item's extent, which
+    // must already be the new one.
     const bool resizeWidth = (mask & ItemGeometry::Width) && geometry.width != before.width;
     const bool resizeHeight = (mask & ItemGeometry::Height) && geometry.height != before.height;
     if (resizeWidth || resizeHeight) {
         const QSizeF current = size();
         setSize(QSizeF(resizeWidth ? geometry.width : current.width(),
                        resizeHeight ? geometry.height : current.height()));
+        changed = true;
+    }
+    const bool moveX = (mask & ItemGeometry::X) && geometry.x != before.x;
+    const bool moveY = (mask & ItemGeometry::Y) && geometry.y != before.y;
+    if (moveX || moveY) {
+        const QPointF current = position();
+        setPosition(QPointF(moveX ? geometry.x : current.x(), moveY ? geometry.y : current.y()));
         changed = true;
     }
     if (changed) {

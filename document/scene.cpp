@@ -810,6 +810,13 @@ void Scene::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+// Tab and Backtab reach the scene here rather than as key presses; they walk the selection.
+bool Scene::focusNextPrevChild(bool next)
+{
+    selectNeighbour(next);
+    return true;
+}
+
 void Scene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     const QTransform viewTransform

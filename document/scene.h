@@ -137,6 +137,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     Layer *appendLayer(const QString &name);
