@@ -116,7 +116,7 @@ void PathItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
         const QRectF frame
             = boundingRect().adjusted(m_frameWidth, m_frameWidth, -m_frameWidth, -m_frameWidth);
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(QBrush(pen().color()), m_frameWidth, Qt::PenStyle(m_frameStyle),
+        painter->setPen(QPen(QBrush(strokeColor()), m_frameWidth, Qt::PenStyle(m_frameStyle),
                              Qt::SquareCap, Qt::BevelJoin));
         painter->drawRect(frame);
     }
@@ -129,8 +129,12 @@ void PathItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
         paintPath(painter, currentPath());
         painter->translate(-m_shadowOffset);
     }
+    // The colours are taken afresh, so that the item follows the settings and an attached
+    // printer even before its stored colours are refreshed.
     setupPen(painter);
-    painter->setBrush(brush());
+    QBrush filled = brush();
+    filled.setColor(fillColor());
+    painter->setBrush(filled);
     paintPath(painter, currentPath());
     paintHighlight(painter);
 }
@@ -160,6 +164,7 @@ double PathItem::pixelsPerMillimetre(const QPainter *painter) const
 void PathItem::setupPen(QPainter *painter)
 {
     QPen devicePen = pen();
+    devicePen.setColor(strokeColor());
     devicePen.setWidthF(
         deviceStrokeWidth(devicePen.widthF(), isOutputMode(), pixelsPerMillimetre(painter)));
     painter->setPen(devicePen);
@@ -662,22 +667,30 @@ void PathItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 
 void PathItem::refreshColors()
 {
-    const Config &config = Config::instance();
-    const bool inverted = m_effects & Invert;
-    const QColor ink = config.inkColor();
-    const QColor paper = config.paperColor();
     QPen coloured = pen();
-    coloured.setColor(inverted ? paper : ink);
+    coloured.setColor(strokeColor());
     setPen(coloured);
     if (brush().style() == Qt::NoBrush)
         return;
-    // A shadowed item is filled with the other colour, so that its shadow shows through.
-    QColor fill = inverted ? paper : ink;
-    if (m_effects & Shadow)
-        fill = inverted ? ink : paper;
     QBrush filled = brush();
-    filled.setColor(fill);
+    filled.setColor(fillColor());
     setBrush(filled);
+}
+
+QColor PathItem::strokeColor() const
+{
+    const Config &config = Config::instance();
+    return (m_effects & Invert) ? config.paperColor() : config.inkColor();
+}
+
+QColor PathItem::fillColor() const
+{
+    // A shadowed item is filled with the other colour, so that its shadow shows through.
+    const Config &config = Config::instance();
+    const bool inverted = m_effects & Invert;
+    if (m_effects & Shadow)
+        return inverted ? config.inkColor() : config.paperColor();
+    return inverted ? config.paperColor() : config.inkColor();
 }
 
 void PathItem::notifySceneGeometry()

@@ -28,9 +28,6 @@ public:
         Deflate = 0x200,
     };
 
-    // Output dots per millimetre assumed when the painter tells nothing better (300 dpi).
-    static constexpr double defaultDotsPerMillimetre = 300.0 / 25.4;
-
     explicit PathItem(Layer *layer);
 
     // The canvas item's scale and rotation are the ones meant, not the graphics item's.
@@ -125,6 +122,9 @@ protected:
 
 private:
     void refreshColors();
+    // The colours the effects call for with the settings' ink and paper as they are now.
+    QColor strokeColor() const;
+    QColor fillColor() const;
     // Half the stroke plus the outline frame: what the item reaches beyond its path.
     double margin() const;
     // The growth beyond the path that scales inversely with the item (the stroke, wider with a

@@ -267,6 +267,8 @@ void TestPathItem::colours()
         item->setBrushStyle(Qt::SolidPattern);
     item->setPos(10, 10);
     scene.addItem(item);
+    QCOMPARE(item->pen().color(), stroke);
+    QCOMPARE(item->brush().color(), fill);
 
     const double scale = 4.0;
     const QImage image = render(scene, QSizeF(50, 50), scale);
