@@ -1,0 +1,29 @@
+#include "itemfactory.h"
+
+#include "document/canvasitem.h"
+#include "items/curveitem.h"
+#include "items/drawingitem.h"
+
+#include <memory>
+
+CanvasItem *createItem(int typeCode, Layer *layer)
+{
+    switch (typeCode) {
+    case DrawingItemType:
+        return new DrawingItem(layer);
+    case CurveItemType:
+        return new CurveItem(layer);
+    default:
+        return nullptr;
+    }
+}
+
+CanvasItem *readItem(QDataStream &stream, int typeCode, uint version, Layer *layer)
+{
+    std::unique_ptr<CanvasItem> item(createItem(typeCode, layer));
+    if (!item || !item->read(stream, version))
+        return nullptr;
+    if (!item->graphicsItem()->transform().isInvertible())
+        return nullptr;
+    return item.release();
+}
