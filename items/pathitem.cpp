@@ -549,9 +549,15 @@ void PathItem::setBasePath(const QPainterPath &source)
 
 QPainterPath PathItem::withGeometricEffects(const QPainterPath &source) const
 {
-    // The geometric effects (perspective, mirrors, arch, deform, deflate) are applied here, in
-    // that order, once their functions are available.
-    return source;
+    PathEffectParameters parameters;
+    parameters.perspectivePoint = perspectivePoint();
+    parameters.archCentre = archCentre();
+    parameters.deformStrength = deformStrength();
+    parameters.deformOffset = deformOffset();
+    parameters.deformCentre = deformCentre();
+    parameters.deformRadius = deformRadius();
+    parameters.deflateAmount = deflateAmount();
+    return PathEffects::applyEffects(source, effects(), parameters);
 }
 
 void PathItem::rebuildPath(bool notify)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "items/patheffects.h"
+
 #include "document/canvasitem.h"
 
 #include <QGraphicsPathItem>
@@ -15,17 +17,17 @@ struct PathState;
 class PathItem : public QGraphicsPathItem, public CanvasItem
 {
 public:
-    // Bits of the effect code.
+    // Bits of the effect code, named as the commands and records use them.
     enum Effect : quint16 {
-        Invert = 0x001,
-        MirrorHorizontally = 0x002,
-        MirrorVertically = 0x004,
-        OutlineFrame = 0x008,
-        Shadow = 0x010,
-        Perspective = 0x020,
-        Arch = 0x040,
-        Deform = 0x080,
-        Deflate = 0x200,
+        Invert = PathEffects::Invert,
+        MirrorHorizontally = PathEffects::MirrorHorizontally,
+        MirrorVertically = PathEffects::MirrorVertically,
+        OutlineFrame = PathEffects::OutlineFrame,
+        Shadow = PathEffects::DropShadow,
+        Perspective = PathEffects::Perspective,
+        Arch = PathEffects::Arch,
+        Deform = PathEffects::Deform,
+        Deflate = PathEffects::Deflate,
     };
 
     explicit PathItem(Layer *layer);
