@@ -327,6 +327,14 @@ void Scene::setLayerVisible(Layer *layer, bool visible)
     Q_EMIT layerChangedSignal();
 }
 
+void Scene::renameLayer(Layer *layer, const QString &name)
+{
+    if (!layer || layer->name() == name)
+        return;
+    layer->setName(name);
+    Q_EMIT layerChangedSignal();
+}
+
 void Scene::setCurrentLayer(Layer *layer)
 {
     if (!layer || layer == m_currentLayer || !hasLayer(layer))
