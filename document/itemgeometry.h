@@ -4,8 +4,8 @@
 // top-left corner of the item's rectangle and its size, all in millimetres.
 struct ItemGeometry
 {
-    // Which parts of a geometry to apply.
-    enum Part : unsigned {
+    // Which fields of a geometry to apply.
+    enum Field : unsigned {
         Rotation = 2,
         X = 4,
         Y = 8,

@@ -1,6 +1,9 @@
 #include "layermodel.h"
 
 #include "document/layer.h"
+#include "document/oplayermove.h"
+#include "document/oplayerrename.h"
+#include "document/oplayervisible.h"
 #include "document/scene.h"
 #include "platform/dialogs.h"
 
@@ -80,11 +83,18 @@ bool LayerModel::setData(const QModelIndex &index, const QVariant &value, int ro
         const bool visible = value.typeId() == QMetaType::Bool
                                  ? value.toBool()
                                  : value.toString() == QStringLiteral("true");
-        m_scene->setLayerVisible(layer, visible);
+        if (visible != layer->isVisible()) {
+            m_scene->setLayerVisible(layer, visible);
+            m_scene->pushOperation(new OpLayerVisible(layer, !visible));
+        }
         return true;
     }
-    layer->setName(value.toString());
-    Q_EMIT dataChanged(index, index);
+    const QString name = value.toString();
+    if (name != layer->name()) {
+        const QString previous = layer->name();
+        m_scene->renameLayer(layer, name);
+        m_scene->pushOperation(new OpLayerRename(layer, previous));
+    }
     return true;
 }
 
@@ -146,7 +156,10 @@ bool LayerModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int co
     const int targetRow = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
     if (targetRow == sourceRow)
         return false;
-    m_scene->moveLayer(indexOfRow(sourceRow), indexOfRow(targetRow));
+    Layer *layer = layerAtRow(sourceRow);
+    const int from = indexOfRow(sourceRow);
+    m_scene->moveLayer(from, indexOfRow(targetRow));
+    m_scene->pushOperation(new OpLayerMove(layer, from));
     return true;
 }
 

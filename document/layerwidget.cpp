@@ -133,7 +133,8 @@ void LayerWidget::newLayer()
     const auto name = m_namePrompt(this, QStringLiteral("Layer%1").arg(m_scene->nextLayerId()));
     if (!name || !m_model->insertRows(0, 1))
         return;
-    m_model->setData(m_model->index(0, LayerModel::NameColumn), *name);
+    // The name belongs to the creation: one step undoes both.
+    m_scene->renameLayer(m_model->layerAtRow(0), *name);
 }
 
 void LayerWidget::moveCurrentRowTo(int row)

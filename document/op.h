@@ -40,6 +40,9 @@ public:
         LayerCreate = 28,
         LayerDestroy = 29,
         FontSize = 30,
+        // Changes made in the layer panel, so that they undo like every other change.
+        LayerMove = 31,
+        LayerVisible = 32,
     };
 
     Op() = default;

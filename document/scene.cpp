@@ -22,6 +22,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,9 +33,10 @@ constexpr double pictureZ = -1.0;
 constexpr double paperWidthZ = -3.0;
 constexpr double gridZ = 0.1;
 constexpr double marginsZ = 0.2;
-// Pixmaps are one pixel per millimetre; a larger poster gets a coarser pixmap, scaled up, so a
-// damaged size cannot claim unbounded memory.
+// Pixmaps are one pixel per millimetre; a poster beyond these bounds (far larger than any roll
+// holds) gets a coarser pixmap, scaled up, so a damaged size cannot claim unbounded memory.
 constexpr double maximumPixmapSide = 16384.0;
+constexpr double maximumPixmapPixels = 16.0 * 1024 * 1024;
 
 bool nearlyEqual(double a, double b)
 {
@@ -51,8 +53,14 @@ bool isMidGrey(const QColor &color)
 
 double pixmapScaleFor(double width, double height)
 {
+    double scale = 1.0;
     const double longest = std::max(width, height);
-    return longest > maximumPixmapSide ? maximumPixmapSide / longest : 1.0;
+    if (longest > maximumPixmapSide)
+        scale = maximumPixmapSide / longest;
+    const double pixels = width * height * scale * scale;
+    if (pixels > maximumPixmapPixels)
+        scale *= std::sqrt(maximumPixmapPixels / pixels);
+    return scale;
 }
 
 QSize pixmapSizeFor(double width, double height, double scale)
@@ -346,6 +354,14 @@ void Scene::setLayerVisible(Layer *layer, bool visible)
         return;
     layer->setVisible(visible);
     applyLayerState();
+    Q_EMIT layerChangedSignal();
+}
+
+void Scene::renameLayer(Layer *layer, const QString &name)
+{
+    if (!layer || layer->name() == name)
+        return;
+    layer->setName(name);
     Q_EMIT layerChangedSignal();
 }
 

@@ -57,6 +57,7 @@ public:
     void restoreLayer(Layer *layer, int index = -1);
     void moveLayer(int from, int to);
     void setLayerVisible(Layer *layer, bool visible);
+    void renameLayer(Layer *layer, const QString &name);
     void setCurrentLayer(Layer *layer);
     Layer *currentLayer() const { return m_currentLayer; }
     Layer *layerAt(int index) const;

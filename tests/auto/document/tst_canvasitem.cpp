@@ -43,6 +43,8 @@ private Q_SLOTS:
     void selectionOrderNeverTies();
     void alignedItemRecordsNoMove();
     void typeCodes();
+    void geometryText_data();
+    void geometryText();
 };
 
 static QByteArray recordOf(const TestItem &item)
@@ -472,6 +474,29 @@ void tst_CanvasItem::typeCodes()
     QCOMPARE(CanvasItem::asCanvasItem(&plain), nullptr);
     TestItem item;
     QCOMPARE(CanvasItem::asCanvasItem(&item), static_cast<CanvasItem *>(&item));
+}
+
+void tst_CanvasItem::geometryText_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("millimetres") << int(UnitsMillimeters)
+                                 << QString::fromUtf8("w:20.0 h:10.0 x:30.0 y:40.0 r:0.0°");
+    QTest::newRow("inches") << int(UnitsInches)
+                            << QString::fromUtf8("w:0.787 h:0.394 x:1.181 y:1.575 r:0.0°");
+    QTest::newRow("points") << int(UnitsPoints) << QString::fromUtf8("w:57 h:28 x:85 y:113 r:0.0°");
+}
+
+void tst_CanvasItem::geometryText()
+{
+    QFETCH(int, units);
+    QFETCH(QString, text);
+    Config::instance().setUnits(units);
+    TestItem item;
+    item.setPosition(QPointF(30, 40));
+    QCOMPARE(item.geometryText(), text);
+    item.setRotation(-12.5);
+    QVERIFY(item.geometryText().endsWith(QString::fromUtf8(" r:347.5°")));
 }
 
 QTEST_MAIN(tst_CanvasItem)

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void lastLayerCannotBeDeleted();
     void buttonsWithoutRowWarn();
     void panelFollowsUndoAndRedo();
+    void panelChangesUndo();
     void rowSelectionSetsCurrentLayer();
     void sceneGoingAwayEmptiesThePanel();
 
@@ -277,6 +278,33 @@ void tst_LayerModel::panelFollowsUndoAndRedo()
     QVERIFY(m_scene->history()->undo());
     QCOMPARE(item->scene(), m_scene.get());
     QCOMPARE(TestItem::alive(), aliveBefore + 1);
+}
+
+void tst_LayerModel::panelChangesUndo()
+{
+    LayerModel *model = m_widget->model();
+    QVERIFY(model->setData(model->index(1, LayerModel::VisibleColumn), QStringLiteral("false")));
+    QVERIFY(model->setData(model->index(1, LayerModel::NameColumn), QStringLiteral("Photos")));
+    QVERIFY(model->setData(model->index(1, LayerModel::NameColumn), QStringLiteral("Photos")));
+    m_widget->view()->setCurrentIndex(model->index(1, LayerModel::NameColumn));
+    click("btnDown");
+    QCOMPARE(rowNames(), QStringList({"Layer3", "Default", "Photos"}));
+    QCOMPARE(m_scene->history()->undoCount(), 3);
+
+    QVERIFY(m_scene->history()->undo());
+    QCOMPARE(rowNames(), QStringList({"Layer3", "Photos", "Default"}));
+    QVERIFY(m_scene->history()->undo());
+    QCOMPARE(rowNames(), QStringList({"Layer3", "Layer2", "Default"}));
+    QVERIFY(m_scene->history()->undo());
+    QCOMPARE(model->index(1, LayerModel::VisibleColumn).data().toString(), QStringLiteral("true"));
+    QVERIFY(m_scene->layerAt(1)->isVisible());
+
+    while (m_scene->history()->redo()) {
+    }
+    QCOMPARE(rowNames(), QStringList({"Layer3", "Default", "Photos"}));
+    QVERIFY(!m_scene->layerAt(0)->isVisible());
+    for (int index = 0; index < m_scene->layerCount(); ++index)
+        QCOMPARE(m_scene->layerAt(index)->z(), index + 1.5);
 }
 
 void tst_LayerModel::rowSelectionSetsCurrentLayer()

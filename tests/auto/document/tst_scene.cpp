@@ -46,6 +46,7 @@ private Q_SLOTS:
     void paperWidthStrip_data();
     void paperWidthStrip();
     void marginsAndOutputMode();
+    void hugePosterKeepsPixmapsSmall();
     void stacking();
     void pushOperationsWrapsSeveral();
 
@@ -468,6 +469,22 @@ void tst_Scene::marginsAndOutputMode()
     QCOMPARE(m_scene->margins(), QMarginsF());
     m_scene->setPicture(QPixmap());
     QCOMPARE(m_scene->pictureItem(), nullptr);
+}
+
+void tst_Scene::hugePosterKeepsPixmapsSmall()
+{
+    m_scene->setPosterSize(QSizeF(1e9, 1e9));
+    m_scene->setPaperWidth(2e9);
+    for (const QGraphicsPixmapItem *item : {m_scene->paperItem(), m_scene->paperWidthItem()}) {
+        QVERIFY(item);
+        const QSize size = item->pixmap().size();
+        QVERIFY(qint64(size.width()) * size.height() <= 16 * 1024 * 1024);
+    }
+    QVERIFY(std::abs(m_scene->paperItem()->sceneBoundingRect().width() - 1e9) < 1e9 * 1e-3);
+
+    m_scene->setPosterSize(QSizeF(std::nan(""), 100));
+    m_scene->setPosterSize(QSizeF(-5, 100));
+    QCOMPARE(m_scene->posterSize(), QSizeF(1e9, 1e9));
 }
 
 void tst_Scene::stacking()
