@@ -26,6 +26,11 @@ FileKind fileKind(QIODevice *device)
 
 } // namespace
 
+bool FileBook::looksLikeWorkbook(QIODevice *device)
+{
+    return fileKind(device) != FileKind::Unknown;
+}
+
 bool FileBook::load(const QString &path)
 {
     QFile file(path);

@@ -19,6 +19,8 @@ public:
     bool read(QIODevice *device);
     QString errorString() const { return m_errorString; }
     const Book &book() const { return m_book; }
+    // Whether the device starts like an xlsx package or an xls compound file.
+    static bool looksLikeWorkbook(QIODevice *device);
 
     int sheetCount() const override;
     QString sheetName(int sheet) const override;
