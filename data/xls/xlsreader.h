@@ -14,6 +14,9 @@ QT_END_NAMESPACE
 class XlsReader
 {
 public:
+    // Larger files are refused before anything is parsed.
+    static constexpr qint64 maximumFileSize = qint64(256) * 1024 * 1024;
+
     explicit XlsReader(QIODevice *device);
 
     // Reads the whole workbook. On success replaces the contents of book and returns true; on
@@ -22,6 +25,9 @@ public:
     QString errorString() const;
 
 private:
+    bool readDevice(QByteArray *bytes);
+    bool fail(const QString &message);
+
     QIODevice *m_device = nullptr;
     QString m_errorString;
 };
