@@ -241,9 +241,9 @@ bool XlsxReader::read(Workbook::Book *book)
     m_cellCount = 0;
     if (!m_device || !m_device->isReadable())
         return fail(tr("The workbook cannot be read."));
-    const QByteArray data = m_device->read(maxFileSize + 1);
-    if (data.size() > maxFileSize)
-        return fail(tr("The workbook file is too large."));
+    QByteArray data;
+    if (!readDevice(&data))
+        return false;
 
     XlsxPackage package;
     if (!package.open(data))
@@ -252,6 +252,22 @@ bool XlsxReader::read(Workbook::Book *book)
     if (!readPackage(&package, &result))
         return false;
     *book = std::move(result);
+    return true;
+}
+
+// Reads the whole file in pieces, so that the size limit never becomes an allocation.
+bool XlsxReader::readDevice(QByteArray *data)
+{
+    if (!m_device->isSequential() && m_device->size() - m_device->pos() > maxFileSize)
+        return fail(tr("The workbook file is too large."));
+    for (;;) {
+        const QByteArray piece = m_device->read(1024 * 1024);
+        if (piece.isEmpty())
+            break;
+        if (data->size() + piece.size() > maxFileSize)
+            return fail(tr("The workbook file is too large."));
+        data->append(piece);
+    }
     return true;
 }
 

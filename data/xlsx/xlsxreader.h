@@ -39,6 +39,7 @@ private:
         QString partName;
     };
 
+    bool readDevice(QByteArray *data);
     bool readPackage(XlsxPackage *package, Workbook::Book *book);
     bool readXmlPart(XlsxPackage *package, const QString &partName, QByteArray *contents);
     QString workbookPartName(XlsxPackage *package);
