@@ -26,7 +26,7 @@ bool XlsxPackage::open(const QByteArray &data)
     zip_source_t *source
         = zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &error);
     if (source)
-        m_archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!m_archive) {
         m_errorString = tr("The file is not a valid xlsx package (%1).")
                             .arg(QString::fromUtf8(zip_error_strerror(&error)));

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     index.finish();
 
     const QList<qint64> &positions = index.positions();
-    const CsvRowParser::Encoding encoding = index.isValidUtf8() ? CsvRowParser::Encoding::Utf8
-                                                                : CsvRowParser::Encoding::Latin1;
+    const CsvRowParser::Encoding encoding
+        = index.isValidUtf8() ? CsvRowParser::Encoding::Utf8 : CsvRowParser::Encoding::Latin1;
     for (qsizetype row = 0; row + 1 < positions.size(); ++row) {
         const qint64 start = positions.at(row);
         const qint64 end = positions.at(row + 1);

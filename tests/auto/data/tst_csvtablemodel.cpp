@@ -87,8 +87,7 @@ void tst_CsvTableModel::rowIndex_data()
     QTest::newRow("quoted line feed") << QByteArray("\"a\nb\"\nc\n") << QList<qint64>{0, 6, 8};
     QTest::newRow("escaped line feed") << QByteArray("a\\\nb\n") << QList<qint64>{0, 5};
     QTest::newRow("escaped quote") << QByteArray("a\\\"\nb") << QList<qint64>{0, 4, 5};
-    QTest::newRow("escape inside quotes")
-        << QByteArray("\"a\\\"\n\"\nb") << QList<qint64>{0, 7, 8};
+    QTest::newRow("escape inside quotes") << QByteArray("\"a\\\"\n\"\nb") << QList<qint64>{0, 7, 8};
     QTest::newRow("empty lines") << QByteArray("\n\n") << QList<qint64>{0, 1, 2};
     QTest::newRow("empty file") << QByteArray() << QList<qint64>{0};
 }
@@ -116,7 +115,9 @@ void tst_CsvTableModel::utf8Check_data()
     QTest::addColumn<bool>("valid");
 
     QTest::newRow("ascii") << QByteArray("plain,text\nmore than eight bytes\n") << true;
-    QTest::newRow("two and three bytes") << QByteArray("Gr\xC3\xBC\xC3\x9F""e \xE2\x82\xAC") << true;
+    QTest::newRow("two and three bytes") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                                       "e \xE2\x82\xAC")
+                                         << true;
     QTest::newRow("four bytes") << QByteArray("smile \xF0\x9F\x98\x80 ok") << true;
     QTest::newRow("latin-1") << QByteArray("caf\xE9 au lait") << false;
     QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
@@ -176,14 +177,21 @@ void tst_CsvTableModel::encoding_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
 
-    QTest::newRow("utf-8") << QByteArray("Gr\xC3\xBC\xC3\x9F""e,\xE2\x82\xAC\n") << "Grüße"
+    QTest::newRow("utf-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                         "e,\xE2\x82\xAC\n")
+                           << "Grüße"
                            << "€";
     QTest::newRow("utf-8 with byte order mark")
-        << QByteArray("\xEF\xBB\xBFName,\xC3\xA9t\xC3\xA9\n") << "Name" << "été";
-    QTest::newRow("latin-1") << QByteArray("Gr\xFC\xDF""e,\xE9t\xE9\n") << "Grüße" << "été";
-    QTest::newRow("utf-8 and one stray byte")
-        << QByteArray("Gr\xC3\xBC\xC3\x9F""e,x\nz\xE9\n") << "Gr\u00C3\u00BC\u00C3\u009Fe"
-        << "x";
+        << QByteArray("\xEF\xBB\xBFName,\xC3\xA9t\xC3\xA9\n") << "Name"
+        << "été";
+    QTest::newRow("latin-1") << QByteArray("Gr\xFC\xDF"
+                                           "e,\xE9t\xE9\n")
+                             << "Grüße"
+                             << "été";
+    QTest::newRow("utf-8 and one stray byte") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                                            "e,x\nz\xE9\n")
+                                              << "Gr\u00C3\u00BC\u00C3\u009Fe"
+                                              << "x";
 }
 
 void tst_CsvTableModel::encoding()

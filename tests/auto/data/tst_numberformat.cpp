@@ -64,11 +64,11 @@ void tst_NumberFormat::formatNumber_data()
                        const QString &locale = QStringLiteral("en_US")) {
         QTest::newRow(name) << locale << id << QString() << value << false << expected;
     };
-    auto custom = [&](const char *name, const QString &format, double value,
-                      const QString &expected, const QString &locale = QStringLiteral("en_US"),
-                      bool date1904 = false) {
-        QTest::newRow(name) << locale << customId << format << value << date1904 << expected;
-    };
+    auto custom
+        = [&](const char *name, const QString &format, double value, const QString &expected,
+              const QString &locale = QStringLiteral("en_US"), bool date1904 = false) {
+              QTest::newRow(name) << locale << customId << format << value << date1904 << expected;
+          };
 
     builtIn("general fraction", 0, 2.5, "2.5");
     builtIn("general whole", 0, 3, "3");
@@ -227,9 +227,9 @@ void tst_NumberFormat::unpackDate()
     Workbook::DateTimeParts unpacked;
     QCOMPARE(book.unpackDate(value, &unpacked), ok);
     if (ok) {
-        const QList<int> actual = {unpacked.year,   unpacked.month,       unpacked.day,
-                                   unpacked.hour,   unpacked.minute,      unpacked.second,
-                                   unpacked.millisecond, unpacked.dayOfWeek};
+        const QList<int> actual
+            = {unpacked.year,   unpacked.month,  unpacked.day,         unpacked.hour,
+               unpacked.minute, unpacked.second, unpacked.millisecond, unpacked.dayOfWeek};
         QCOMPARE(actual, parts);
     }
 }

@@ -96,7 +96,8 @@ void tst_TessalyTable::fails_data()
     const QString fixtures = QStringLiteral(TESSALY_WORKBOOK_FIXTURES);
     QTest::newRow("no arguments") << QStringList{};
     QTest::newRow("missing file") << QStringList{m_dir.filePath(QStringLiteral("none.csv"))};
-    QTest::newRow("damaged workbook") << QStringList{m_dir.filePath(QStringLiteral("damaged.xlsx"))};
+    QTest::newRow("damaged workbook")
+        << QStringList{m_dir.filePath(QStringLiteral("damaged.xlsx"))};
     QTest::newRow("sheet out of range") << QStringList{fixtures + "/sample.xlsx", "--sheet", "2"};
     QTest::newRow("negative sheet") << QStringList{fixtures + "/sample.xlsx", "--sheet", "-1"};
 }

@@ -10,24 +10,24 @@ using Workbook::CellType;
 
 namespace {
 
-const QByteArray sharedStrings =
-    "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-    "<si><t>plain</t></si>"
-    "<si><r><rPr><b/></rPr><t xml:space=\"preserve\">rich </t></r><r><t>text</t></r>"
-    "<rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh></si>"
-    "<si><t>line_x000D_break</t></si>"
-    "</sst>";
+const QByteArray sharedStrings
+    = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<si><t>plain</t></si>"
+      "<si><r><rPr><b/></rPr><t xml:space=\"preserve\">rich </t></r><r><t>text</t></r>"
+      "<rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh></si>"
+      "<si><t>line_x000D_break</t></si>"
+      "</sst>";
 
-const QByteArray styles =
-    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-    "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.0&quot; kg&quot;\"/></numFmts>"
-    "<cellStyleXfs count=\"1\"><xf numFmtId=\"3\"><alignment horizontal=\"right\"/></xf>"
-    "</cellStyleXfs>"
-    "<cellXfs count=\"3\"><xf numFmtId=\"0\"/>"
-    "<xf numFmtId=\"164\" applyNumberFormat=\"1\"><alignment horizontal=\"center\" "
-    "vertical=\"top\"/></xf>"
-    "<xf numFmtId=\"14\"><alignment horizontal=\"centerContinuous\"/></xf></cellXfs>"
-    "</styleSheet>";
+const QByteArray styles
+    = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.0&quot; kg&quot;\"/></numFmts>"
+      "<cellStyleXfs count=\"1\"><xf numFmtId=\"3\"><alignment horizontal=\"right\"/></xf>"
+      "</cellStyleXfs>"
+      "<cellXfs count=\"3\"><xf numFmtId=\"0\"/>"
+      "<xf numFmtId=\"164\" applyNumberFormat=\"1\"><alignment horizontal=\"center\" "
+      "vertical=\"top\"/></xf>"
+      "<xf numFmtId=\"14\"><alignment horizontal=\"centerContinuous\"/></xf></cellXfs>"
+      "</styleSheet>";
 
 struct ReadResult
 {
@@ -67,18 +67,18 @@ private Q_SLOTS:
 
 void tst_XlsxReader::cellValues()
 {
-    const QByteArray sheet =
-        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
-        "<c r=\"C1\" t=\"s\"><v>2</v></c></row>"
-        "<row r=\"2\"><c r=\"A2\"><v>-1.5E3</v></c><c r=\"B2\" t=\"b\"><v>1</v></c>"
-        "<c r=\"C2\" t=\"e\"><v>#DIV/0!</v></c><c r=\"D2\" t=\"e\"><v>#SPILL!</v></c></row>"
-        "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>inline</t></is></c>"
-        "<c r=\"B3\" t=\"str\"><f>A1&amp;\"!\"</f><v>plain!</v></c>"
-        "<c r=\"C3\"><f>1+1</f><v>2</v></c><c r=\"D3\" t=\"b\"><v>0</v></c></row>"
-        // Cells and rows without references follow the previous ones.
-        "<row><c><v>7</v></c><c t=\"d\"><v>2024-02-29T12:00:00</v></c></row>"
-        // Formatted empty cells do not widen the used range.
-        "<row r=\"9\"><c r=\"Z9\" s=\"1\"/></row>";
+    const QByteArray sheet
+        = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+          "<c r=\"C1\" t=\"s\"><v>2</v></c></row>"
+          "<row r=\"2\"><c r=\"A2\"><v>-1.5E3</v></c><c r=\"B2\" t=\"b\"><v>1</v></c>"
+          "<c r=\"C2\" t=\"e\"><v>#DIV/0!</v></c><c r=\"D2\" t=\"e\"><v>#SPILL!</v></c></row>"
+          "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>inline</t></is></c>"
+          "<c r=\"B3\" t=\"str\"><f>A1&amp;\"!\"</f><v>plain!</v></c>"
+          "<c r=\"C3\"><f>1+1</f><v>2</v></c><c r=\"D3\" t=\"b\"><v>0</v></c></row>"
+          // Cells and rows without references follow the previous ones.
+          "<row><c><v>7</v></c><c t=\"d\"><v>2024-02-29T12:00:00</v></c></row>"
+          // Formatted empty cells do not widen the used range.
+          "<row r=\"9\"><c r=\"Z9\" s=\"1\"/></row>";
     const ReadResult result = readXlsx(
         xlsxPackage({sheet}, {{"xl/sharedStrings.xml", sharedStrings}, {"xl/styles.xml", styles}}));
     QVERIFY2(result.ok, qPrintable(result.error));
@@ -111,9 +111,8 @@ void tst_XlsxReader::cellValues()
 
 void tst_XlsxReader::cellFormats()
 {
-    const ReadResult result =
-        readXlsx(xlsxPackage({"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>"},
-                             {{"xl/styles.xml", styles}}));
+    const ReadResult result = readXlsx(xlsxPackage(
+        {"<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>"}, {{"xl/styles.xml", styles}}));
     QVERIFY2(result.ok, qPrintable(result.error));
     const Workbook::Book &book = result.book;
     QCOMPARE(book.formats.size(), 3); // the cell style formats are not cell formats
@@ -146,8 +145,8 @@ void tst_XlsxReader::workbookSettings()
 // part names ignore letter case.
 void tst_XlsxReader::packageLayout()
 {
-    const QByteArray relationshipsNamespace =
-        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"";
+    const QByteArray relationshipsNamespace
+        = "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"";
     const QList<ZipPart> parts = {
         {"_rels/.rels", "<Relationships " + relationshipsNamespace
                             + "><Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/"
@@ -177,15 +176,12 @@ void tst_XlsxReader::damagedFiles_data()
     QTest::newRow("not a zip") << QByteArray("PK\x03\x04 but nothing more");
     QTest::newRow("truncated") << good.left(good.size() / 2);
     QTest::newRow("no workbook") << zipParts({{"xl/other.xml", "<x/>"}});
-    QTest::newRow("malformed sheet")
-        << xlsxPackage({"<row r=\"1\"><c r=\"A1\"><v>1</v></row>"});
-    QTest::newRow("shared string out of range")
-        << xlsxPackage({"<row><c r=\"A1\" t=\"s\"><v>5</v></c></row>"},
-                       {{"xl/sharedStrings.xml", sharedStrings}});
+    QTest::newRow("malformed sheet") << xlsxPackage({"<row r=\"1\"><c r=\"A1\"><v>1</v></row>"});
+    QTest::newRow("shared string out of range") << xlsxPackage(
+        {"<row><c r=\"A1\" t=\"s\"><v>5</v></c></row>"}, {{"xl/sharedStrings.xml", sharedStrings}});
     QTest::newRow("row zero") << xlsxPackage({"<row><c r=\"A0\"><v>1</v></c></row>"});
     QTest::newRow("column beyond XFD") << xlsxPackage({"<row><c r=\"XFE1\"><v>1</v></c></row>"});
-    QTest::newRow("row beyond limit")
-        << xlsxPackage({"<row r=\"1048577\"><c><v>1</v></c></row>"});
+    QTest::newRow("row beyond limit") << xlsxPackage({"<row r=\"1048577\"><c><v>1</v></c></row>"});
     QTest::newRow("number that is not one")
         << xlsxPackage({"<row><c r=\"A1\"><v>twelve</v></c></row>"});
     QTest::newRow("infinite number") << xlsxPackage({"<row><c r=\"A1\"><v>inf</v></c></row>"});

@@ -8,15 +8,15 @@
 
 namespace {
 
-const QByteArray styles =
-    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-    "<numFmts><numFmt numFmtId=\"170\" formatCode=\"0.0&quot; kg&quot;\"/></numFmts>"
-    "<cellXfs><xf numFmtId=\"0\"/>"
-    "<xf numFmtId=\"170\"><alignment horizontal=\"center\" vertical=\"top\"/></xf>"
-    "<xf numFmtId=\"4\"><alignment horizontal=\"justify\" vertical=\"center\"/></xf>"
-    "<xf numFmtId=\"0\"><alignment horizontal=\"fill\" vertical=\"distributed\"/></xf>"
-    "<xf numFmtId=\"10\"><alignment horizontal=\"right\"/></xf>"
-    "</cellXfs></styleSheet>";
+const QByteArray styles
+    = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<numFmts><numFmt numFmtId=\"170\" formatCode=\"0.0&quot; kg&quot;\"/></numFmts>"
+      "<cellXfs><xf numFmtId=\"0\"/>"
+      "<xf numFmtId=\"170\"><alignment horizontal=\"center\" vertical=\"top\"/></xf>"
+      "<xf numFmtId=\"4\"><alignment horizontal=\"justify\" vertical=\"center\"/></xf>"
+      "<xf numFmtId=\"0\"><alignment horizontal=\"fill\" vertical=\"distributed\"/></xf>"
+      "<xf numFmtId=\"10\"><alignment horizontal=\"right\"/></xf>"
+      "</cellXfs></styleSheet>";
 
 QString inlineCell(const char *reference, const char *text)
 {
@@ -64,13 +64,13 @@ void tst_XlTableModel::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY(m_dir.isValid());
-    const QString rows =
-        "<row r=\"1\">" + inlineCell("A1", "Name") + inlineCell("B1", "Weight")
-        + "<c r=\"C1\" s=\"2\"><v>1234.5</v></c><c r=\"D1\" t=\"b\"><v>1</v></c></row>"
-        + "<row r=\"2\">" + inlineCell("A2", "Box")
-        + "<c r=\"B2\" s=\"1\"><v>2.25</v></c><c r=\"C2\"><v>3</v></c>"
-          "<c r=\"D2\" t=\"e\"><v>#DIV/0!</v></c><c r=\"E2\" s=\"3\"><v>1</v></c>"
-          "<c r=\"F2\" s=\"4\"><v>0.5</v></c></row>";
+    const QString rows
+        = "<row r=\"1\">" + inlineCell("A1", "Name") + inlineCell("B1", "Weight")
+          + "<c r=\"C1\" s=\"2\"><v>1234.5</v></c><c r=\"D1\" t=\"b\"><v>1</v></c></row>"
+          + "<row r=\"2\">" + inlineCell("A2", "Box")
+          + "<c r=\"B2\" s=\"1\"><v>2.25</v></c><c r=\"C2\"><v>3</v></c>"
+            "<c r=\"D2\" t=\"e\"><v>#DIV/0!</v></c><c r=\"E2\" s=\"3\"><v>1</v></c>"
+            "<c r=\"F2\" s=\"4\"><v>0.5</v></c></row>";
     m_workbook = writeWorkbook(xlsxPackage({rows.toUtf8()}, {{"xl/styles.xml", styles}}));
     QVERIFY(!m_workbook.isEmpty());
 }
@@ -220,8 +220,7 @@ void tst_XlTableModel::xlsAndXlsxAgree()
     // A few cells pin down what both agree on.
     QVERIFY(xlsx.selectSheetAt(0));
     QCOMPARE(xlsx.index(1, 1).data().toString(), QStringLiteral("1234.50"));
-    QCOMPARE(xlsx.index(9, 1).data().toString(),
-             QStringLiteral("Grüße, Ελλάδα, 日本 €"));
+    QCOMPARE(xlsx.index(9, 1).data().toString(), QStringLiteral("Grüße, Ελλάδα, 日本 €"));
 }
 
 void tst_XlTableModel::errorTexts_data()

@@ -12,8 +12,8 @@ QByteArray zipParts(const QList<ZipPart> &parts)
     for (const ZipPart &part : parts) {
         zip_source_t *source = zip_source_buffer(archive, part.contents.constData(),
                                                  zip_uint64_t(part.contents.size()), 0);
-        const zip_int64_t index = zip_file_add(archive, part.name.toUtf8().constData(), source,
-                                               ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index
+            = zip_file_add(archive, part.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
         // Large parts are only there to be large; the fastest deflate keeps tests quick.
         if (index >= 0 && part.contents.size() > 1024 * 1024)
             zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
@@ -38,8 +38,8 @@ QByteArray xlsxPackage(const QList<QByteArray> &sheetData, const QList<ZipPart> 
     const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                             "relationships\"";
-    const QByteArray relationshipType =
-        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const QByteArray relationshipType
+        = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     QByteArray sheets;
     QByteArray relationships;
     QList<ZipPart> parts;
@@ -49,9 +49,9 @@ QByteArray xlsxPackage(const QList<QByteArray> &sheetData, const QList<ZipPart> 
                   + number + "\"/>";
         relationships += "<Relationship Id=\"rId" + number + "\" Type=\"" + relationshipType
                          + "worksheet\" Target=\"worksheets/sheet" + number + ".xml\"/>";
-        parts.append({QString::fromLatin1("xl/worksheets/sheet" + number + ".xml"),
-                      "<worksheet " + main + "><sheetData>" + sheetData.at(i)
-                          + "</sheetData></worksheet>"});
+        parts.append(
+            {QString::fromLatin1("xl/worksheets/sheet" + number + ".xml"),
+             "<worksheet " + main + "><sheetData>" + sheetData.at(i) + "</sheetData></worksheet>"});
     }
     relationships += "<Relationship Id=\"rIdS\" Type=\"" + relationshipType
                      + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
