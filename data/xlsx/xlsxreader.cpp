@@ -255,13 +255,21 @@ bool XlsxReader::read(Workbook::Book *book)
     return true;
 }
 
-// Reads the whole file in pieces, so that the size limit never becomes an allocation.
+// Reads the whole file; a stream of unknown size is read in pieces, so that the size limit
+// never becomes an allocation.
 bool XlsxReader::readDevice(QByteArray *data)
 {
-    if (!m_device->isSequential() && m_device->size() - m_device->pos() > maxFileSize)
-        return fail(tr("The workbook file is too large."));
+    if (!m_device->isSequential()) {
+        const qint64 size = m_device->size() - m_device->pos();
+        if (size > maxFileSize)
+            return fail(tr("The workbook file is too large."));
+        *data = m_device->read(size);
+        if (data->size() != size)
+            return fail(tr("The workbook file cannot be read."));
+        return true;
+    }
     for (;;) {
-        const QByteArray piece = m_device->read(1024 * 1024);
+        const QByteArray piece = m_device->read(64 * 1024);
         if (piece.isEmpty())
             break;
         if (data->size() + piece.size() > maxFileSize)
