@@ -13,12 +13,20 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 constexpr qint64 csvTargetSize = 100 * 1000 * 1000;
 constexpr int xlsxRows = 20000;
 constexpr int xlsxColumns = 10;
+
+qint64 processCpuMilliseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
 
 long peakResidentKilobytes()
 {
@@ -76,6 +84,8 @@ QByteArray workbookOfCells()
           "<numFmts><numFmt numFmtId=\"164\" formatCode=\"#,##0.00;(#,##0.00)\"/></numFmts>"
           "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"4\"/><xf numFmtId=\"164\"/></cellXfs>"
           "</styleSheet>";
+    rows.prepend("</sheetData><dimension ref=\"A1:" + QByteArray(1, char('A' + xlsxColumns - 1))
+                 + QByteArray::number(xlsxRows) + "\"/><sheetData>");
     return xlsxPackage({rows}, {{"xl/sharedStrings.xml", strings}, {"xl/styles.xml", styles}});
 }
 
@@ -119,13 +129,25 @@ void benchmarkXlsx(const QTemporaryDir &dir)
         return;
     }
     file.close();
+    // The machine is shared: the best of a few runs shows the cost of the code itself.
     XlTableModel model(true);
     QElapsedTimer timer;
-    timer.start();
-    const bool ok = model.open(path);
-    const qint64 opened = timer.elapsed();
-    std::printf("xlsx: %s, %d cells, %lld bytes packed, opened in %lld ms\n", ok ? "ok" : "FAILED",
-                model.rowCount() * model.columnCount(), qint64(bytes.size()), opened);
+    bool ok = true;
+    QList<qint64> times;
+    QList<qint64> cpuTimes;
+    for (int run = 0; run < 5; ++run) {
+        const qint64 cpuStart = processCpuMilliseconds();
+        timer.start();
+        ok = model.open(path) && ok;
+        times.append(timer.elapsed());
+        cpuTimes.append(processCpuMilliseconds() - cpuStart);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::printf("xlsx: %s, %d cells, %lld bytes packed, opened in %lld ms (best of 5; median "
+                "%lld ms; processor time %lld ms)\n",
+                ok ? "ok" : "FAILED", model.rowCount() * model.columnCount(), qint64(bytes.size()),
+                times.first(), times.at(2), cpuTimes.first());
     timer.restart();
     qint64 characters = 0;
     for (int row = 0; row < model.rowCount(); ++row) {

@@ -29,8 +29,8 @@ struct Cell
     double number = 0.0;  // Number
     QString text;         // String
     bool boolean = false; // Boolean
-    int errorCode
-        = 255; // Error: 0 #NULL!, 7 #DIV/0!, 15 #VALUE!, 23 #REF!, 29 #NAME?, 36 #NUM!, 42 #N/A
+    // Error: 0 #NULL!, 7 #DIV/0!, 15 #VALUE!, 23 #REF!, 29 #NAME?, 36 #NUM!, 42 #N/A
+    int errorCode = 255;
     int formatIndex = 0; // index into Book::formats; out of range means "no format"
 };
 

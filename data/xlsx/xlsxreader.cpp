@@ -446,7 +446,9 @@ bool XlsxReader::readWorksheet(const QByteArray &contents, bool date1904, Workbo
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        if (xml.name() == u"row") {
+        if (xml.name() == u"dimension") {
+            reserveCells(attribute(xml.attributes(), QLatin1String("ref")), contents.size(), sheet);
+        } else if (xml.name() == u"row") {
             const QStringView number = attribute(xml.attributes(), QLatin1String("r"));
             bool ok = false;
             const int parsed = number.toInt(&ok);
@@ -461,6 +463,25 @@ bool XlsxReader::readWorksheet(const QByteArray &contents, bool date1904, Workbo
         }
     }
     return !xml.hasError() || failXml(xml, sheet->name);
+}
+
+// The used range the file declares saves rehashing while cells are stored. It is only a hint:
+// no more is reserved than the part's size allows cells for, so a false range costs nothing.
+void XlsxReader::reserveCells(QStringView range, qsizetype partSize, Workbook::Sheet *sheet)
+{
+    const qsizetype colon = range.indexOf(u':');
+    int firstRow = 0;
+    int firstColumn = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+    if (colon < 0 || !parseCellReference(range.left(colon), &firstRow, &firstColumn)
+        || !parseCellReference(range.mid(colon + 1), &lastRow, &lastColumn)) {
+        return;
+    }
+    constexpr qsizetype smallestCellXml = 15; // <c><v>1</v></c>
+    const qint64 declared
+        = qint64(std::abs(lastRow - firstRow) + 1) * (std::abs(lastColumn - firstColumn) + 1);
+    sheet->cells.reserve(qsizetype(std::min<qint64>(declared, partSize / smallestCellXml)));
 }
 
 bool XlsxReader::readCell(QXmlStreamReader &xml, int defaultRow, int defaultColumn, bool date1904,
@@ -480,7 +501,7 @@ bool XlsxReader::readCell(QXmlStreamReader &xml, int defaultRow, int defaultColu
 
     Workbook::Cell cell;
     cell.formatIndex = attribute(attributes, QLatin1String("s")).toInt();
-    const QString type = attribute(attributes, QLatin1String("t")).toString();
+    const QStringView type = attribute(attributes, QLatin1String("t"));
     QString value;
     bool hasValue = false;
     QString inlineText;
@@ -497,8 +518,10 @@ bool XlsxReader::readCell(QXmlStreamReader &xml, int defaultRow, int defaultColu
         }
     }
 
-    const QString invalid = tr("The worksheet of \"%1\" has an invalid value in cell %2.")
-                                .arg(sheet->name, reference.toString());
+    auto invalid = [&] {
+        return fail(tr("The worksheet of \"%1\" has an invalid value in cell %2.")
+                        .arg(sheet->name, reference.toString()));
+    };
     if (type == u"inlineStr" || hasInlineText) {
         cell.type = Workbook::CellType::String;
         cell.text = hasInlineText ? inlineText : value;
@@ -508,7 +531,7 @@ bool XlsxReader::readCell(QXmlStreamReader &xml, int defaultRow, int defaultColu
         bool ok = false;
         const qsizetype index = value.toLongLong(&ok);
         if (!ok || index < 0 || index >= m_sharedStrings.size())
-            return fail(invalid);
+            return invalid();
         cell.type = Workbook::CellType::String;
         cell.text = m_sharedStrings.at(index);
     } else if (type == u"str") {
@@ -526,13 +549,13 @@ bool XlsxReader::readCell(QXmlStreamReader &xml, int defaultRow, int defaultColu
     } else if (type == u"d") {
         cell.type = Workbook::CellType::Number;
         if (!serialFromIsoDate(value, date1904, &cell.number))
-            return fail(invalid);
+            return invalid();
     } else {
         bool ok = false;
         cell.type = Workbook::CellType::Number;
         cell.number = value.trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(cell.number))
-            return fail(invalid);
+            return invalid();
     }
     if (!xml.hasError())
         sheet->setCell(row, cellColumn, cell);

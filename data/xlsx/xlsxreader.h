@@ -50,6 +50,7 @@ private:
     bool readSharedStrings(const QByteArray &xml);
     bool readStyles(const QByteArray &xml, Workbook::Book *book);
     bool readWorksheet(const QByteArray &xml, bool date1904, Workbook::Sheet *sheet);
+    void reserveCells(QStringView range, qsizetype partSize, Workbook::Sheet *sheet);
     bool readCell(QXmlStreamReader &xml, int defaultRow, int defaultColumn, bool date1904,
                   Workbook::Sheet *sheet, int *column);
     bool fail(const QString &message);

@@ -130,7 +130,10 @@ void tst_XlsxReader::cellFormats()
 void tst_XlsxReader::workbookSettings()
 {
     const ReadResult result = readXlsx(
-        xlsxPackage({"", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"}, {},
+        // The declared used range is only a hint: a false one neither fails nor costs memory.
+        xlsxPackage({"</sheetData><dimension ref=\"A1:XFD1048576\"/><sheetData>",
+                     "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"},
+                    {},
                     "<workbookPr date1904=\"1\"/><bookViews><workbookView activeTab=\"1\"/>"
                     "<workbookView activeTab=\"0\"/></bookViews>"));
     QVERIFY2(result.ok, qPrintable(result.error));
