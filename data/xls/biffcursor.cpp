@@ -31,12 +31,9 @@ bool BiffCursor::moveToNonEmptySegment()
     return m_segment < m_segments.size();
 }
 
-qint64 BiffCursor::bytesLeft() const
+bool BiffCursor::atEnd()
 {
-    qint64 left = 0;
-    for (qsizetype i = m_segment; i < m_segments.size(); ++i)
-        left += m_segments.at(i).size() - (i == m_segment ? m_offset : 0);
-    return left;
+    return !moveToNonEmptySegment();
 }
 
 bool BiffCursor::readBytes(char *target, int count)

@@ -18,7 +18,9 @@ public:
     bool readUInt32(quint32 *value);
     bool readDouble(double *value);
     bool skip(qint64 count);
-    qint64 bytesLeft() const;
+    // True when no bytes are left. Call it only between values, as it steps over the end of a
+    // segment, which inside split character data would skip the next segment's flags byte.
+    bool atEnd();
 
     // A string with a character count of countSize bytes (1 or 2) and option flags: compressed
     // or 16-bit characters, optionally followed by rich text runs and phonetic data, which are

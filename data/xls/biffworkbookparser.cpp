@@ -240,7 +240,7 @@ bool BiffWorkbookParser::readSharedStrings(const BiffRecord &record)
     if (!cursor.readUInt32(&totalCount) || !cursor.readUInt32(&uniqueCount))
         return failDamaged(QStringLiteral("the shared string table is too short"));
     // Some writers overstate the count; the strings end with the table's data.
-    for (quint32 i = 0; i < uniqueCount && cursor.bytesLeft() > 0; ++i) {
+    for (quint32 i = 0; i < uniqueCount && !cursor.atEnd(); ++i) {
         QString text;
         if (!cursor.readString(2, &text))
             return failDamaged(QStringLiteral("a shared string is cut off"));
@@ -301,7 +301,7 @@ bool BiffWorkbookParser::readBoundSheet(const BiffRecord &record)
     const int tabIndex = m_boundSheetCount++;
     if (type != worksheetType)
         return true;
-    if (!chargeMemory(stringCost + 2 * name.size()))
+    if (!chargeMemory(qint64(sizeof(Workbook::Sheet)) + stringCost + 2 * name.size()))
         return false;
     m_sheetEntries.append({name, offset, tabIndex});
     return true;

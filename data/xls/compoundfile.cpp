@@ -13,7 +13,6 @@ constexpr int headerSize = 512;
 constexpr int headerDifatEntries = 109;
 constexpr int directoryEntrySize = 128;
 constexpr quint32 endOfChain = 0xFFFFFFFE;
-constexpr quint32 freeSector = 0xFFFFFFFF;
 constexpr quint32 noStream = 0xFFFFFFFF;
 constexpr quint8 storageType = 1;
 constexpr quint8 streamType = 2;

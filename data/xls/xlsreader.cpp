@@ -34,8 +34,18 @@ bool XlsReader::readDevice(QByteArray *bytes)
 {
     if (!m_device || !m_device->isReadable())
         return fail(tr("The workbook file could not be read."));
-    // Read in pieces, so an oversized file is noticed without taking it all into memory.
-    constexpr qint64 pieceSize = 1024 * 1024;
+    if (!m_device->isSequential()) {
+        const qint64 available = m_device->size() - m_device->pos();
+        if (available > maximumFileSize)
+            return fail(tr("The workbook is too large to read."));
+        *bytes = m_device->read(available);
+        if (bytes->size() != available)
+            return fail(tr("The workbook file could not be read."));
+        return true;
+    }
+    // A stream of unknown length is read in pieces, so an oversized one is noticed without
+    // taking it all into memory.
+    constexpr qint64 pieceSize = 64 * 1024;
     bytes->clear();
     for (;;) {
         const QByteArray piece = m_device->read(pieceSize);

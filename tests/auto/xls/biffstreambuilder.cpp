@@ -168,7 +168,7 @@ QByteArray BiffStreamBuilder::formulaNumber(int row, int column, int format, dou
     return record(0x0006, cellHeader(row, column, format) + float64(value) + formulaTail());
 }
 
-QByteArray BiffStreamBuilder::formulaSpecial(int row, int column, int format, int type, int value)
+QByteArray BiffStreamBuilder::formulaNonNumber(int row, int column, int format, int type, int value)
 {
     const QByteArray result
         = uint8(type) + uint8(0) + uint8(value) + uint8(0) + uint16(0) + uint16(0xFFFF);

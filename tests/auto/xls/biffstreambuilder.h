@@ -47,7 +47,7 @@ public:
     static QByteArray formulaNumber(int row, int column, int format, double value);
     // A formula whose result is not a number: type 0 text (a STRING record follows),
     // 1 boolean, 2 error, 3 empty text; value is the boolean or error code.
-    static QByteArray formulaSpecial(int row, int column, int format, int type, int value = 0);
+    static QByteArray formulaNonNumber(int row, int column, int format, int type, int value = 0);
     static QByteArray formulaString(const QString &text);
     static QByteArray blank(int row, int column, int format);
     static QByteArray mulBlank(int row, int firstColumn, const QList<int> &formats);

@@ -8,9 +8,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <cstring>
 #include <limits>
 
-using B = BiffStreamBuilder;
+using Biff = BiffStreamBuilder;
 using Workbook::CellType;
 using Workbook::HorizontalAlignment;
 using Workbook::VerticalAlignment;
@@ -22,13 +23,13 @@ const QStringList sharedTexts{QStringLiteral("plain"), QStringLiteral("Grüße")
 
 QByteArray globalsWithStrings()
 {
-    return B::standardGlobals() + B::sharedStrings(sharedTexts);
+    return Biff::standardGlobals() + Biff::sharedStrings(sharedTexts);
 }
 
 QByteArray oneSheetStream(const QByteArray &records,
                           const QByteArray &globals = globalsWithStrings())
 {
-    return B::workbook(globals, {{QStringLiteral("Sheet1"), records}});
+    return Biff::workbook(globals, {{QStringLiteral("Sheet1"), records}});
 }
 
 QByteArray compoundFile(const QByteArray &stream, const QString &name = QStringLiteral("Workbook"))
@@ -43,7 +44,7 @@ QByteArray largeStream()
 {
     QByteArray records;
     for (int row = 0; row < 400; ++row)
-        records += B::number(row, 0, 0, row * 0.5);
+        records += Biff::number(row, 0, 0, row * 0.5);
     return oneSheetStream(records);
 }
 
@@ -61,7 +62,7 @@ bool readWorkbook(const QByteArray &bytes, Workbook::Book *book, QString *error 
 
 QByteArray continueRecord(const QByteArray &data)
 {
-    return B::record(0x003C, data);
+    return Biff::record(0x003C, data);
 }
 
 QByteArray latin1(const char *text)
@@ -73,7 +74,7 @@ QByteArray wide(const QString &text)
 {
     QByteArray data;
     for (const QChar c : text)
-        data += B::uint16(c.unicode());
+        data += Biff::uint16(c.unicode());
     return data;
 }
 
@@ -81,6 +82,32 @@ quint32 rkInteger(qint32 value, bool divideBy100 = false)
 {
     return (quint32(value) << 2) | 0x02 | (divideBy100 ? 0x01 : 0x00);
 }
+
+// A device that can only be read front to back, like a pipe.
+class Pipe : public QIODevice
+{
+public:
+    explicit Pipe(const QByteArray &data)
+        : m_data(data)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min<qint64>(maxSize, m_data.size());
+        std::memcpy(data, m_data.constData(), size_t(count));
+        m_data.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+};
 
 } // namespace
 
@@ -104,7 +131,9 @@ private slots:
     void damaged_data();
     void damaged();
     void memoryLimit();
+    void devices();
     void sampleFile();
+    void longStringsFile();
 };
 
 void tst_XlsReader::cells_data()
@@ -125,35 +154,36 @@ void tst_XlsReader::cells_data()
     const int blank = int(CellType::Blank);
 
     // clang-format off
-    QTest::newRow("number") << B::number(2, 1, 1, 1234.5) << 2 << 1 << number << 1234.5 << QString() << 0 << 1;
-    QTest::newRow("rk integer") << B::rk(0, 0, 2, rkInteger(123)) << 0 << 0 << number << 123.0 << QString() << 0 << 2;
-    QTest::newRow("rk negative integer") << B::rk(0, 0, 0, rkInteger(-5)) << 0 << 0 << number << -5.0 << QString() << 0 << 0;
-    QTest::newRow("rk integer in hundredths") << B::rk(0, 0, 0, rkInteger(12345, true)) << 0 << 0 << number << 123.45 << QString() << 0 << 0;
-    QTest::newRow("rk double") << B::rk(0, 0, 0, 0x3FF80000) << 0 << 0 << number << 1.5 << QString() << 0 << 0;
-    QTest::newRow("rk double in hundredths") << B::rk(0, 0, 0, 0x3FF80001) << 0 << 0 << number << 0.015 << QString() << 0 << 0;
-    QTest::newRow("mulrk") << B::mulRk(3, 2, {{0, rkInteger(1)}, {1, rkInteger(2)}, {2, rkInteger(3)}}) << 3 << 3 << number << 2.0 << QString() << 0 << 1;
-    QTest::newRow("mulrk last") << B::mulRk(3, 2, {{0, rkInteger(1)}, {1, rkInteger(2)}, {2, rkInteger(3)}}) << 3 << 4 << number << 3.0 << QString() << 0 << 2;
-    QTest::newRow("shared string compressed") << B::labelSst(0, 0, 0, 0) << 0 << 0 << string << 0.0 << sharedTexts.at(0) << 0 << 0;
-    QTest::newRow("shared string latin-1") << B::labelSst(0, 0, 0, 1) << 0 << 0 << string << 0.0 << sharedTexts.at(1) << 0 << 0;
-    QTest::newRow("shared string 16-bit") << B::labelSst(0, 0, 0, 2) << 0 << 0 << string << 0.0 << sharedTexts.at(2) << 0 << 0;
-    QTest::newRow("label") << B::label(1, 1, 0, QStringLiteral("Grüße")) << 1 << 1 << string << 0.0 << QStringLiteral("Grüße") << 0 << 0;
-    QTest::newRow("label 16-bit") << B::label(1, 1, 0, QStringLiteral("Ελλάδα"), true) << 1 << 1 << string << 0.0 << QStringLiteral("Ελλάδα") << 0 << 0;
-    QTest::newRow("boolean true") << B::boolErr(0, 0, 0, 1, false) << 0 << 0 << boolean << 0.0 << QString() << 1 << 0;
-    QTest::newRow("boolean false") << B::boolErr(0, 0, 0, 0, false) << 0 << 0 << boolean << 0.0 << QString() << 0 << 0;
-    QTest::newRow("error #N/A") << B::boolErr(0, 0, 0, 42, true) << 0 << 0 << error << 0.0 << QString() << 42 << 0;
-    QTest::newRow("formula number") << B::formulaNumber(0, 0, 1, 2469) << 0 << 0 << number << 2469.0 << QString() << 0 << 1;
-    QTest::newRow("formula text") << B::formulaSpecial(0, 0, 0, 0) + B::formulaString(QStringLiteral("Label!")) << 0 << 0 << string << 0.0 << QStringLiteral("Label!") << 0 << 0;
-    QTest::newRow("formula text after shared formula") << B::formulaSpecial(0, 0, 0, 0) + B::record(0x04BC, QByteArray(10, '\0')) + B::formulaString(QStringLiteral("shared")) << 0 << 0 << string << 0.0 << QStringLiteral("shared") << 0 << 0;
-    QTest::newRow("formula text without string record") << B::formulaSpecial(0, 0, 0, 0) + B::number(1, 0, 0, 1) + B::formulaString(QStringLiteral("stray")) << 0 << 0 << string << 0.0 << QString() << 0 << 0;
-    QTest::newRow("formula boolean") << B::formulaSpecial(0, 0, 0, 1, 1) << 0 << 0 << boolean << 0.0 << QString() << 1 << 0;
-    QTest::newRow("formula error") << B::formulaSpecial(0, 0, 0, 2, 7) << 0 << 0 << error << 0.0 << QString() << 7 << 0;
-    QTest::newRow("formula empty text") << B::formulaSpecial(0, 0, 0, 3) << 0 << 0 << string << 0.0 << QString() << 0 << 0;
-    QTest::newRow("blank") << B::blank(4, 4, 2) << 4 << 4 << blank << 0.0 << QString() << 0 << 2;
-    QTest::newRow("mulblank") << B::mulBlank(5, 0, {0, 1, 2}) << 5 << 2 << blank << 0.0 << QString() << 0 << 2;
-    QTest::newRow("infinite number is #NUM!") << B::number(0, 0, 0, std::numeric_limits<double>::infinity()) << 0 << 0 << error << 0.0 << QString() << 36 << 0;
-    QTest::newRow("NaN formula result is #NUM!") << B::formulaNumber(0, 0, 0, std::numeric_limits<double>::quiet_NaN()) << 0 << 0 << error << 0.0 << QString() << 36 << 0;
-    QTest::newRow("embedded chart skipped") << B::number(0, 0, 0, 1) + B::bof(0x0020) + B::number(0, 0, 0, 99) + B::eof() + B::number(1, 0, 0, 2) << 0 << 0 << number << 1.0 << QString() << 0 << 0;
-    QTest::newRow("cells after embedded chart") << B::number(0, 0, 0, 1) + B::bof(0x0020) + B::number(0, 0, 0, 99) + B::eof() + B::number(1, 0, 0, 2) << 1 << 0 << number << 2.0 << QString() << 0 << 0;
+    QTest::newRow("number") << Biff::number(2, 1, 1, 1234.5) << 2 << 1 << number << 1234.5 << QString() << 0 << 1;
+    QTest::newRow("rk integer") << Biff::rk(0, 0, 2, rkInteger(123)) << 0 << 0 << number << 123.0 << QString() << 0 << 2;
+    QTest::newRow("rk negative integer") << Biff::rk(0, 0, 0, rkInteger(-5)) << 0 << 0 << number << -5.0 << QString() << 0 << 0;
+    QTest::newRow("rk integer in hundredths") << Biff::rk(0, 0, 0, rkInteger(12345, true)) << 0 << 0 << number << 123.45 << QString() << 0 << 0;
+    QTest::newRow("rk double") << Biff::rk(0, 0, 0, 0x3FF80000) << 0 << 0 << number << 1.5 << QString() << 0 << 0;
+    QTest::newRow("rk double in hundredths") << Biff::rk(0, 0, 0, 0x3FF80001) << 0 << 0 << number << 0.015 << QString() << 0 << 0;
+    QTest::newRow("mulrk") << Biff::mulRk(3, 2, {{0, rkInteger(1)}, {1, rkInteger(2)}, {2, rkInteger(3)}}) << 3 << 3 << number << 2.0 << QString() << 0 << 1;
+    QTest::newRow("mulrk last") << Biff::mulRk(3, 2, {{0, rkInteger(1)}, {1, rkInteger(2)}, {2, rkInteger(3)}}) << 3 << 4 << number << 3.0 << QString() << 0 << 2;
+    QTest::newRow("shared string compressed") << Biff::labelSst(0, 0, 0, 0) << 0 << 0 << string << 0.0 << sharedTexts.at(0) << 0 << 0;
+    QTest::newRow("shared string latin-1") << Biff::labelSst(0, 0, 0, 1) << 0 << 0 << string << 0.0 << sharedTexts.at(1) << 0 << 0;
+    QTest::newRow("shared string 16-bit") << Biff::labelSst(0, 0, 0, 2) << 0 << 0 << string << 0.0 << sharedTexts.at(2) << 0 << 0;
+    QTest::newRow("label") << Biff::label(1, 1, 0, QStringLiteral("Grüße")) << 1 << 1 << string << 0.0 << QStringLiteral("Grüße") << 0 << 0;
+    QTest::newRow("label 16-bit") << Biff::label(1, 1, 0, QStringLiteral("Ελλάδα"), true) << 1 << 1 << string << 0.0 << QStringLiteral("Ελλάδα") << 0 << 0;
+    QTest::newRow("boolean true") << Biff::boolErr(0, 0, 0, 1, false) << 0 << 0 << boolean << 0.0 << QString() << 1 << 0;
+    QTest::newRow("boolean false") << Biff::boolErr(0, 0, 0, 0, false) << 0 << 0 << boolean << 0.0 << QString() << 0 << 0;
+    QTest::newRow("error #N/A") << Biff::boolErr(0, 0, 0, 42, true) << 0 << 0 << error << 0.0 << QString() << 42 << 0;
+    QTest::newRow("formula number") << Biff::formulaNumber(0, 0, 1, 2469) << 0 << 0 << number << 2469.0 << QString() << 0 << 1;
+    QTest::newRow("formula text") << Biff::formulaNonNumber(0, 0, 0, 0) + Biff::formulaString(QStringLiteral("Label!")) << 0 << 0 << string << 0.0 << QStringLiteral("Label!") << 0 << 0;
+    QTest::newRow("formula text after shared formula") << Biff::formulaNonNumber(0, 0, 0, 0) + Biff::record(0x04BC, QByteArray(10, '\0')) + Biff::formulaString(QStringLiteral("shared")) << 0 << 0 << string << 0.0 << QStringLiteral("shared") << 0 << 0;
+    QTest::newRow("formula text without string record") << Biff::formulaNonNumber(0, 0, 0, 0) + Biff::number(1, 0, 0, 1) + Biff::formulaString(QStringLiteral("stray")) << 0 << 0 << string << 0.0 << QString() << 0 << 0;
+    QTest::newRow("formula text split") << Biff::formulaNonNumber(0, 0, 0, 0) + Biff::record(0x0207, Biff::uint16(4) + Biff::uint8(0) + latin1("ab")) + continueRecord(Biff::uint8(1) + wide(QStringLiteral("γδ"))) << 0 << 0 << string << 0.0 << QStringLiteral("abγδ") << 0 << 0;
+    QTest::newRow("formula boolean") << Biff::formulaNonNumber(0, 0, 0, 1, 1) << 0 << 0 << boolean << 0.0 << QString() << 1 << 0;
+    QTest::newRow("formula error") << Biff::formulaNonNumber(0, 0, 0, 2, 7) << 0 << 0 << error << 0.0 << QString() << 7 << 0;
+    QTest::newRow("formula empty text") << Biff::formulaNonNumber(0, 0, 0, 3) << 0 << 0 << string << 0.0 << QString() << 0 << 0;
+    QTest::newRow("blank") << Biff::blank(4, 4, 2) << 4 << 4 << blank << 0.0 << QString() << 0 << 2;
+    QTest::newRow("mulblank") << Biff::mulBlank(5, 0, {0, 1, 2}) << 5 << 2 << blank << 0.0 << QString() << 0 << 2;
+    QTest::newRow("infinite number is #NUM!") << Biff::number(0, 0, 0, std::numeric_limits<double>::infinity()) << 0 << 0 << error << 0.0 << QString() << 36 << 0;
+    QTest::newRow("NaN formula result is #NUM!") << Biff::formulaNumber(0, 0, 0, std::numeric_limits<double>::quiet_NaN()) << 0 << 0 << error << 0.0 << QString() << 36 << 0;
+    QTest::newRow("embedded chart skipped") << Biff::number(0, 0, 0, 1) + Biff::bof(0x0020) + Biff::number(0, 0, 0, 99) + Biff::eof() + Biff::number(1, 0, 0, 2) << 0 << 0 << number << 1.0 << QString() << 0 << 0;
+    QTest::newRow("cells after embedded chart") << Biff::number(0, 0, 0, 1) + Biff::bof(0x0020) + Biff::number(0, 0, 0, 99) + Biff::eof() + Biff::number(1, 0, 0, 2) << 1 << 0 << number << 2.0 << QString() << 0 << 0;
     // clang-format on
 }
 
@@ -200,43 +230,44 @@ void tst_XlsReader::sharedStrings_data()
     QTest::addColumn<QStringList>("expected");
 
     auto counts = [](int count) -> QByteArray {
-        return B::uint32(quint32(count)) + B::uint32(quint32(count));
+        return Biff::uint32(quint32(count)) + Biff::uint32(quint32(count));
     };
     auto sst = [](const QByteArray &data) -> QByteArray {
-        return B::record(0x00FC, data);
+        return Biff::record(0x00FC, data);
     };
 
     QTest::newRow("compressed characters split")
-        << sst(counts(1) + B::uint16(10) + B::uint8(0) + latin1("abcd"))
-               + continueRecord(B::uint8(0) + latin1("efghij"))
+        << sst(counts(1) + Biff::uint16(10) + Biff::uint8(0) + latin1("abcd"))
+               + continueRecord(Biff::uint8(0) + latin1("efghij"))
         << QStringList{"abcdefghij"};
     QTest::newRow("split turns 16-bit")
-        << sst(counts(1) + B::uint16(4) + B::uint8(0) + latin1("ab"))
-               + continueRecord(B::uint8(1) + wide(QStringLiteral("γδ")))
+        << sst(counts(1) + Biff::uint16(4) + Biff::uint8(0) + latin1("ab"))
+               + continueRecord(Biff::uint8(1) + wide(QStringLiteral("γδ")))
         << QStringList{QStringLiteral("abγδ")};
     QTest::newRow("split turns compressed")
-        << sst(counts(1) + B::uint16(4) + B::uint8(1) + wide(QStringLiteral("αβ")))
-               + continueRecord(B::uint8(0) + latin1("cd"))
+        << sst(counts(1) + Biff::uint16(4) + Biff::uint8(1) + wide(QStringLiteral("αβ")))
+               + continueRecord(Biff::uint8(0) + latin1("cd"))
         << QStringList{QStringLiteral("αβcd")};
     QTest::newRow("split right after the string header")
-        << sst(counts(1) + B::uint16(2) + B::uint8(0))
-               + continueRecord(B::uint8(1) + wide(QStringLiteral("日本")))
+        << sst(counts(1) + Biff::uint16(2) + Biff::uint8(0))
+               + continueRecord(Biff::uint8(1) + wide(QStringLiteral("日本")))
         << QStringList{QStringLiteral("日本")};
     QTest::newRow("split between strings")
-        << sst(counts(2) + B::string("one")) + continueRecord(B::string("two"))
+        << sst(counts(2) + Biff::string("one")) + continueRecord(Biff::string("two"))
         << QStringList{"one", "two"};
     QTest::newRow("rich text runs and phonetic data split")
-        << sst(counts(2) + B::uint16(3) + B::uint8(0x0C) + B::uint16(2) + B::uint32(6)
+        << sst(counts(2) + Biff::uint16(3) + Biff::uint8(0x0C) + Biff::uint16(2) + Biff::uint32(6)
                + latin1("abc") + QByteArray(5, '\x01'))
-               + continueRecord(QByteArray(3, '\x01') + QByteArray(6, '\x02') + B::string("next"))
+               + continueRecord(QByteArray(3, '\x01') + QByteArray(6, '\x02')
+                                + Biff::string("next"))
         << QStringList{"abc", "next"};
     QTest::newRow("several continuations")
-        << sst(counts(1) + B::uint16(6) + B::uint8(0) + latin1("ab"))
-               + continueRecord(B::uint8(1) + wide(QStringLiteral("cd")))
-               + continueRecord(B::uint8(0) + latin1("ef"))
+        << sst(counts(1) + Biff::uint16(6) + Biff::uint8(0) + latin1("ab"))
+               + continueRecord(Biff::uint8(1) + wide(QStringLiteral("cd")))
+               + continueRecord(Biff::uint8(0) + latin1("ef"))
         << QStringList{"abcdef"};
     QTest::newRow("overstated count")
-        << sst(counts(1000000) + B::string("only")) << QStringList{"only"};
+        << sst(counts(1000000) + Biff::string("only")) << QStringList{"only"};
 }
 
 void tst_XlsReader::sharedStrings()
@@ -246,10 +277,10 @@ void tst_XlsReader::sharedStrings()
 
     QByteArray records;
     for (int i = 0; i < expected.size(); ++i)
-        records += B::labelSst(i, 0, 0, quint32(i));
+        records += Biff::labelSst(i, 0, 0, quint32(i));
     Workbook::Book book;
     QString error;
-    QVERIFY2(readWorkbook(compoundFile(oneSheetStream(records, B::standardGlobals() + table)),
+    QVERIFY2(readWorkbook(compoundFile(oneSheetStream(records, Biff::standardGlobals() + table)),
                           &book, &error),
              qPrintable(error));
     const Workbook::Sheet &sheet = book.sheets.first();
@@ -260,14 +291,15 @@ void tst_XlsReader::sharedStrings()
 
 void tst_XlsReader::workbookGlobals()
 {
-    const QByteArray globals = B::dateMode(true) + B::format(5, QStringLiteral("\"$\"#,##0"))
-                               + B::format(164, QStringLiteral("0.0 \"m\"")) + B::cellFormat(0)
-                               + B::cellFormat(164, 0x22) + B::cellFormat(14);
+    const QByteArray globals = Biff::dateMode(true) + Biff::format(5, QStringLiteral("\"$\"#,##0"))
+                               + Biff::format(164, QStringLiteral("0.0 \"m\""))
+                               + Biff::cellFormat(0) + Biff::cellFormat(164, 0x22)
+                               + Biff::cellFormat(14);
     const QByteArray stream
-        = B::workbook(globals, {{QStringLiteral("First"), B::rk(0, 0, 1, 0x3FF80000)},
-                                {QStringLiteral("Chart"), {}, 2},
-                                {QStringLiteral("Macros"), {}, 1},
-                                {QStringLiteral("Ünïcode"), B::number(1, 1, 2, 45351)}});
+        = Biff::workbook(globals, {{QStringLiteral("First"), Biff::rk(0, 0, 1, 0x3FF80000)},
+                                   {QStringLiteral("Chart"), {}, 2},
+                                   {QStringLiteral("Macros"), {}, 1},
+                                   {QStringLiteral("Ünïcode"), Biff::number(1, 1, 2, 45351)}});
     Workbook::Book book;
     QString error;
     QVERIFY2(readWorkbook(compoundFile(stream), &book, &error), qPrintable(error));
@@ -303,10 +335,11 @@ void tst_XlsReader::activeSheet()
     QFETCH(int, expected);
 
     // Only the first window's selected tab counts.
-    const QByteArray globals = B::standardGlobals() + B::window(activeTab) + B::window(0);
-    const QByteArray stream = B::workbook(globals, {{QStringLiteral("A"), B::number(0, 0, 0, 1)},
-                                                    {QStringLiteral("Chart"), {}, 2},
-                                                    {QStringLiteral("B"), B::number(0, 0, 0, 2)}});
+    const QByteArray globals = Biff::standardGlobals() + Biff::window(activeTab) + Biff::window(0);
+    const QByteArray stream
+        = Biff::workbook(globals, {{QStringLiteral("A"), Biff::number(0, 0, 0, 1)},
+                                   {QStringLiteral("Chart"), {}, 2},
+                                   {QStringLiteral("B"), Biff::number(0, 0, 0, 2)}});
     Workbook::Book book;
     QVERIFY(readWorkbook(compoundFile(stream), &book));
     QCOMPARE(book.activeSheet, expected);
@@ -342,9 +375,9 @@ void tst_XlsReader::alignment()
     QFETCH(int, horizontal);
     QFETCH(int, vertical);
 
-    const QByteArray globals = B::cellFormat(0) + B::cellFormat(0, alignment);
+    const QByteArray globals = Biff::cellFormat(0) + Biff::cellFormat(0, alignment);
     Workbook::Book book;
-    QVERIFY(readWorkbook(compoundFile(oneSheetStream(B::number(0, 0, 1, 1), globals)), &book));
+    QVERIFY(readWorkbook(compoundFile(oneSheetStream(Biff::number(0, 0, 1, 1), globals)), &book));
     const Workbook::CellFormat *format = book.format(book.sheets.first().cell(0, 0)->formatIndex);
     QVERIFY(format);
     QCOMPARE(int(format->horizontalAlignment), horizontal);
@@ -354,9 +387,9 @@ void tst_XlsReader::alignment()
 void tst_XlsReader::usedRange()
 {
     // Formatted blank cells beyond the values do not widen the range.
-    const QByteArray records = B::blank(20, 20, 1) + B::number(0, 0, 0, 1)
-                               + B::label(2, 3, 0, QStringLiteral("x"))
-                               + B::mulBlank(8, 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const QByteArray records = Biff::blank(20, 20, 1) + Biff::number(0, 0, 0, 1)
+                               + Biff::label(2, 3, 0, QStringLiteral("x"))
+                               + Biff::mulBlank(8, 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     Workbook::Book book;
     QVERIFY(readWorkbook(compoundFile(oneSheetStream(records)), &book));
     QCOMPARE(book.sheets.first().rowCount, 3);
@@ -369,7 +402,7 @@ void tst_XlsReader::containers_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<double>("lastNumber"); // of the cell at row 399, or -1 in the small stream
 
-    const QByteArray small = oneSheetStream(B::number(399, 0, 0, -1));
+    const QByteArray small = oneSheetStream(Biff::number(399, 0, 0, -1));
     QTest::newRow("small stream in the mini stream") << compoundFile(small) << -1.0;
     QTest::newRow("large stream in sectors") << compoundFile(largeStream()) << 199.5;
     QTest::newRow("stream named Book") << compoundFile(small, QStringLiteral("Book")) << -1.0;
@@ -452,14 +485,14 @@ void tst_XlsReader::damaged_data()
     QTest::newRow("directory tree loops") << file << "directory tree is broken";
 
     CompoundFileBuilder small;
-    small.addStream(QStringLiteral("Workbook"), oneSheetStream(B::number(0, 0, 0, 1)));
+    small.addStream(QStringLiteral("Workbook"), oneSheetStream(Biff::number(0, 0, 0, 1)));
     file = small.build();
     CompoundFileBuilder::setUInt32(&file, small.miniFatEntryOffset(2), 1);
     QTest::newRow("mini stream chain loops") << file << "loops";
 
     // A table of 237 sectors needs one listing sector; make that one point to itself.
     CompoundFileBuilder padded;
-    padded.addStream(QStringLiteral("Workbook"), oneSheetStream(B::number(0, 0, 0, 1)));
+    padded.addStream(QStringLiteral("Workbook"), oneSheetStream(Biff::number(0, 0, 0, 1)));
     padded.setPaddingSectors(300);
     file = padded.build();
     const quint32 listing = padded.firstPaddingSector();
@@ -473,56 +506,58 @@ void tst_XlsReader::damaged_data()
     other.addStream(QStringLiteral("WordDocument"), QByteArray(100, 'W'));
     QTest::newRow("no workbook stream") << other.build() << "holds no workbook";
 
-    const QByteArray filePass = B::record(0x002F, B::uint16(1) + QByteArray(52, '\x11'));
+    const QByteArray filePass = Biff::record(0x002F, Biff::uint16(1) + QByteArray(52, '\x11'));
     QTest::newRow("encrypted") << compoundFile(
-        oneSheetStream(B::number(0, 0, 0, 1), filePass + globalsWithStrings()))
+        oneSheetStream(Biff::number(0, 0, 0, 1), filePass + globalsWithStrings()))
                                << "encrypted";
 
     QTest::newRow("Excel 5 workbook")
-        << compoundFile(B::bof(0x0005, 0x0500) + B::eof(), QStringLiteral("Book"))
+        << compoundFile(Biff::bof(0x0005, 0x0500) + Biff::eof(), QStringLiteral("Book"))
         << "older than Excel 97";
     QTest::newRow("not BIFF at all") << compoundFile(QByteArray(100, 'x')) << "does not hold";
 
-    const QByteArray stream = oneSheetStream(B::number(0, 0, 0, 1));
+    const QByteArray stream = oneSheetStream(Biff::number(0, 0, 0, 1));
     QTest::newRow("record cut off") << compoundFile(stream.left(stream.size() - 7)) << "truncated";
     QTest::newRow("sheet without end")
         << compoundFile(stream.left(stream.size() - 4)) << "truncated";
     QTest::newRow("globals without end")
-        << compoundFile(B::bof(0x0005) + B::standardGlobals()) << "truncated";
+        << compoundFile(Biff::bof(0x0005) + Biff::standardGlobals()) << "truncated";
 
     auto boundSheet = [](quint32 offset) -> QByteArray {
-        return B::record(0x0085, B::uint32(offset) + B::uint16(0) + B::string("S", false, 1));
+        return Biff::record(0x0085,
+                            Biff::uint32(offset) + Biff::uint16(0) + Biff::string("S", false, 1));
     };
     QTest::newRow("sheet outside the stream")
-        << compoundFile(B::bof(0x0005) + boundSheet(99999) + B::eof()) << "outside";
-    const QByteArray sheet = B::bof(0x0010) + B::number(0, 0, 0, 1) + B::eof();
+        << compoundFile(Biff::bof(0x0005) + boundSheet(99999) + Biff::eof()) << "outside";
+    const QByteArray sheet = Biff::bof(0x0010) + Biff::number(0, 0, 0, 1) + Biff::eof();
     const quint32 sheetOffset
-        = quint32(B::bof(0x0005).size() + 2 * boundSheet(0).size() + B::eof().size());
+        = quint32(Biff::bof(0x0005).size() + 2 * boundSheet(0).size() + Biff::eof().size());
     QTest::newRow("sheets sharing their data") << compoundFile(
-        B::bof(0x0005) + boundSheet(sheetOffset) + boundSheet(sheetOffset) + B::eof() + sheet)
+        Biff::bof(0x0005) + boundSheet(sheetOffset) + boundSheet(sheetOffset) + Biff::eof() + sheet)
                                                << "share";
     QTest::newRow("sheet without BOF")
-        << compoundFile(B::bof(0x0005) + boundSheet(sheetOffset - 4) + B::eof() + sheet) << "BOF";
+        << compoundFile(Biff::bof(0x0005) + boundSheet(sheetOffset - 4) + Biff::eof() + sheet)
+        << "BOF";
 
     QTest::newRow("missing shared string")
-        << compoundFile(oneSheetStream(B::labelSst(0, 0, 0, 3))) << "missing shared string";
-    const QByteArray hugeCount
-        = B::record(0x00FC, B::uint32(0xFFFFFFFF) + B::uint32(0xFFFFFFFF) + B::string("one"));
+        << compoundFile(oneSheetStream(Biff::labelSst(0, 0, 0, 3))) << "missing shared string";
+    const QByteArray hugeCount = Biff::record(
+        0x00FC, Biff::uint32(0xFFFFFFFF) + Biff::uint32(0xFFFFFFFF) + Biff::string("one"));
     QTest::newRow("huge shared string count")
-        << compoundFile(oneSheetStream(B::labelSst(0, 0, 0, 5), hugeCount))
+        << compoundFile(oneSheetStream(Biff::labelSst(0, 0, 0, 5), hugeCount))
         << "missing shared string";
-    QTest::newRow("shared string cut off") << compoundFile(
-        oneSheetStream({}, B::record(0x00FC, B::uint32(1) + B::uint32(1) + B::uint16(65535)
-                                                 + B::uint8(0) + latin1("abc"))))
+    QTest::newRow("shared string cut off") << compoundFile(oneSheetStream(
+        {}, Biff::record(0x00FC, Biff::uint32(1) + Biff::uint32(1) + Biff::uint16(65535)
+                                     + Biff::uint8(0) + latin1("abc"))))
                                            << "cut off";
-    QTest::newRow("text longer than its record") << compoundFile(
-        oneSheetStream(B::record(0x0204, B::uint16(0) + B::uint16(0) + B::uint16(0)
-                                             + B::uint16(65535) + B::uint8(1) + latin1("abc"))))
+    QTest::newRow("text longer than its record") << compoundFile(oneSheetStream(
+        Biff::record(0x0204, Biff::uint16(0) + Biff::uint16(0) + Biff::uint16(0)
+                                 + Biff::uint16(65535) + Biff::uint8(1) + latin1("abc"))))
                                                  << "cut off";
     QTest::newRow("number cell cut off")
-        << compoundFile(oneSheetStream(B::record(0x0203, B::uint32(0)))) << "cut off";
+        << compoundFile(oneSheetStream(Biff::record(0x0203, Biff::uint32(0)))) << "cut off";
     QTest::newRow("cell format cut off")
-        << compoundFile(oneSheetStream({}, B::record(0x00E0, B::uint16(0)))) << "cut off";
+        << compoundFile(oneSheetStream({}, Biff::record(0x00E0, Biff::uint16(0)))) << "cut off";
 }
 
 void tst_XlsReader::damaged()
@@ -546,7 +581,8 @@ void tst_XlsReader::damaged()
 void tst_XlsReader::memoryLimit()
 {
     QList<int> formats(2000, 0);
-    const QByteArray stream = oneSheetStream(B::mulBlank(0, 0, formats) + B::number(1, 0, 0, 1));
+    const QByteArray stream
+        = oneSheetStream(Biff::mulBlank(0, 0, formats) + Biff::number(1, 0, 0, 1));
 
     Workbook::Book book;
     BiffWorkbookParser limited(stream);
@@ -558,6 +594,21 @@ void tst_XlsReader::memoryLimit()
     BiffWorkbookParser unlimited(stream);
     QVERIFY2(unlimited.parse(&book), qPrintable(unlimited.errorString()));
     QCOMPARE(book.sheets.first().cells.size(), 2001);
+}
+
+void tst_XlsReader::devices()
+{
+    Pipe pipe(compoundFile(largeStream()));
+    Workbook::Book book;
+    XlsReader fromPipe(&pipe);
+    QVERIFY2(fromPipe.read(&book), qPrintable(fromPipe.errorString()));
+    QCOMPARE(book.sheets.first().rowCount, 400);
+
+    QBuffer closed;
+    XlsReader fromClosed(&closed);
+    QVERIFY(!fromClosed.read(&book));
+    QVERIFY(!fromClosed.errorString().isEmpty());
+    QCOMPARE(book.sheets.first().rowCount, 400);
 }
 
 void tst_XlsReader::sampleFile()
@@ -632,6 +683,26 @@ void tst_XlsReader::sampleFile()
     QCOMPARE(notes.columnCount, 2);
     QCOMPARE(notes.cell(0, 0)->text, QStringLiteral("Second sheet"));
     QCOMPARE(notes.cell(1, 1)->number, 7.0);
+}
+
+void tst_XlsReader::longStringsFile()
+{
+    // Written by a spreadsheet program, whose shared string table is split inside a text.
+    QFile file(QStringLiteral(TESSALY_TEST_DATA_DIR "/../../fixtures/workbooks/strings.xls"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    XlsReader reader(&file);
+    Workbook::Book book;
+    QVERIFY2(reader.read(&book), qPrintable(reader.errorString()));
+
+    const QString alphabet = QStringLiteral("abcαβγ日本€ü xyz");
+    const Workbook::Sheet &sheet = book.sheets.first();
+    QCOMPARE(sheet.rowCount, 40);
+    for (int row = 0; row < 40; ++row) {
+        QString expected = QString::number(row) + u':';
+        for (int k = 0; k < (row * 53) % 250 + 20; ++k)
+            expected += alphabet.at((row * 7 + k) % alphabet.size());
+        QCOMPARE(sheet.cell(row, 0)->text, expected);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_XlsReader)
