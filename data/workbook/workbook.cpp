@@ -6,6 +6,21 @@
 
 namespace Workbook {
 
+namespace {
+
+constexpr qint64 millisecondsPerDay = 86400000;
+constexpr int lastBuiltInNumberFormat = 48;
+
+// In the 1900 system serial 1 is a Sunday, and every serial counts one day, the phantom
+// 29 February 1900 included, so the weekday follows from the serial alone.
+int dayOfWeek1900(qint64 serial)
+{
+    const int sinceSunday = int(((serial - 1) % 7 + 7) % 7);
+    return sinceSunday == 0 ? 7 : sinceSunday;
+}
+
+} // namespace
+
 const Cell *Sheet::cell(int row, int column) const
 {
     const auto it = cells.constFind(cellKey(row, column));
@@ -30,6 +45,8 @@ const CellFormat *Book::format(int index) const
 
 QString Book::customNumberFormat(int id) const
 {
+    if (id <= lastBuiltInNumberFormat)
+        return QString();
     return customNumberFormats.value(id);
 }
 
@@ -38,32 +55,43 @@ bool Book::unpackDate(double value, DateTimeParts *parts) const
     // Serial numbers beyond 31 December 9999 are not dates in either system.
     if (!std::isfinite(value) || value < 0.0 || value >= 2958466.0 || !parts)
         return false;
-    qint64 milliseconds = qint64(std::llround(value * 86400000.0));
-    qint64 days = milliseconds / 86400000;
-    milliseconds %= 86400000;
+    const qint64 total = std::llround(value * double(millisecondsPerDay));
+    const qint64 days = total / millisecondsPerDay;
+    const qint64 milliseconds = total % millisecondsPerDay;
 
-    QDate date;
+    DateTimeParts result;
     if (date1904) {
-        date = QDate(1904, 1, 1).addDays(days);
-    } else if (days == 60) {
-        // The 1900 system counts a 29 February 1900 that never was.
-        *parts = {1900, 2, 29, 0, 0, 0, 0};
-        date = QDate();
-    } else if (days == 0) {
-        *parts = {1900, 1, 0, 0, 0, 0, 0};
-        date = QDate();
+        const QDate date = QDate(1904, 1, 1).addDays(days);
+        if (!date.isValid() || date.year() > 9999)
+            return false;
+        result.year = date.year();
+        result.month = date.month();
+        result.day = date.day();
+        result.dayOfWeek = date.dayOfWeek();
     } else {
-        date = QDate(1899, 12, 31).addDays(days > 60 ? days - 1 : days);
+        if (days == 0) {
+            result.year = 1900;
+            result.month = 1;
+            result.day = 0;
+        } else if (days == 60) {
+            result.year = 1900;
+            result.month = 2;
+            result.day = 29;
+        } else {
+            const QDate date = QDate(1899, 12, 31).addDays(days > 60 ? days - 1 : days);
+            if (!date.isValid() || date.year() > 9999)
+                return false;
+            result.year = date.year();
+            result.month = date.month();
+            result.day = date.day();
+        }
+        result.dayOfWeek = dayOfWeek1900(days);
     }
-    if (date.isValid()) {
-        parts->year = date.year();
-        parts->month = date.month();
-        parts->day = date.day();
-    }
-    parts->hour = int(milliseconds / 3600000);
-    parts->minute = int(milliseconds / 60000 % 60);
-    parts->second = int(milliseconds / 1000 % 60);
-    parts->millisecond = int(milliseconds % 1000);
+    result.hour = int(milliseconds / 3600000);
+    result.minute = int(milliseconds / 60000 % 60);
+    result.second = int(milliseconds / 1000 % 60);
+    result.millisecond = int(milliseconds % 1000);
+    *parts = result;
     return true;
 }
 

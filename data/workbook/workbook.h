@@ -26,11 +26,12 @@ struct CellFormat
 struct Cell
 {
     CellType type = CellType::Empty;
-    double number = 0.0; // Number
-    QString text;        // String
+    double number = 0.0;  // Number
+    QString text;         // String
     bool boolean = false; // Boolean
-    int errorCode = 255;  // Error: 0 #NULL!, 7 #DIV/0!, 15 #VALUE!, 23 #REF!, 29 #NAME?, 36 #NUM!, 42 #N/A
-    int formatIndex = 0;  // index into Book::formats; out of range means "no format"
+    // Error: 0 #NULL!, 7 #DIV/0!, 15 #VALUE!, 23 #REF!, 29 #NAME?, 36 #NUM!, 42 #N/A
+    int errorCode = 255;
+    int formatIndex = 0; // index into Book::formats; out of range means "no format"
 };
 
 struct Sheet
@@ -59,6 +60,7 @@ struct DateTimeParts
     int minute = 0;
     int second = 0;
     int millisecond = 0;
+    int dayOfWeek = 0; // 1 Monday to 7 Sunday, as QDate counts
 };
 
 struct Book
@@ -70,10 +72,13 @@ struct Book
     bool date1904 = false;
 
     const CellFormat *format(int index) const;
-    // The format text of a custom identifier, or a null string for a built-in one.
+    // The format text of a custom identifier, or a null string for a built-in one. Identifiers
+    // up to 48 are always built-in: files may list them with texts for their own locale, and
+    // both file formats must show them alike.
     QString customNumberFormat(int id) const;
     // Splits a serial date number in this book's date system into its parts. Times are rounded
-    // to the nearest millisecond. Returns false for values outside the representable dates.
+    // to the nearest millisecond. The 1900 system keeps its day 0 (0 January 1900) and the
+    // 29 February 1900 that never was. Returns false for values outside the representable dates.
     bool unpackDate(double value, DateTimeParts *parts) const;
 };
 
