@@ -12,6 +12,10 @@
 #include "document/layer.h"
 #include "document/layerwidget.h"
 #include "document/scene.h"
+#include "items/pathcommands.h"
+#include "items/pathitem.h"
+#include "items/pathstate.h"
+#include "items/strokefillwidget.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
 
@@ -119,8 +123,6 @@ const ActionSpec actionSpecs[] = {
 // Commands whose features are not part of the program yet. They are shown so that the menus
 // have their final form, but stay disabled whatever the poster's state.
 const QStringList unavailableActions{
-    QStringLiteral("actOpen"),         QStringLiteral("actSave"),
-    QStringLiteral("actSaveAs"),       QStringLiteral("actSaveAll"),
     QStringLiteral("actExportToVFF"),  QStringLiteral("actPrint"),
     QStringLiteral("actPrinterSetup"), QStringLiteral("actQuickPrint"),
     QStringLiteral("actCut"),          QStringLiteral("actCopy"),
@@ -132,8 +134,6 @@ const QStringList unavailableActions{
     QStringLiteral("actItalic"),       QStringLiteral("actUnderline"),
     QStringLiteral("actLeft"),         QStringLiteral("actCenter"),
     QStringLiteral("actRight"),        QStringLiteral("actVertical"),
-    QStringLiteral("actInvert"),       QStringLiteral("actMirrorX"),
-    QStringLiteral("actMirrorY"),      QStringLiteral("actShadow"),
 };
 
 const int fontSizes[] = {8, 24, 40, 72, 120, 168, 216, 264, 312, 360, 408, 456, 600, 744, 1320, 1896};
@@ -190,8 +190,10 @@ MainWindow::MainWindow(QWidget *parent)
     action(QStringLiteral("actSnapToGrid"))->setChecked(config.isSnapToGrid());
     action(QStringLiteral("actShowGrid"))->setChecked(config.isShowGrid());
 
+    connect(m_strokeFillWidget, &StrokeFillWidget::pathApplySignal, this,
+            &MainWindow::pathApplySlot);
     connect(m_designTabs, &DisplayViewTabWidget::contextMenuSignal, this,
-            [](QGraphicsItem *, QPoint) {});
+            &MainWindow::contextMenuSlot);
     connect(&config, &Config::unitsChangedSignal, this, &MainWindow::unitsChangedSlot);
     connect(&config, &Config::showRulersChangedSignal, this, &MainWindow::showRulersChangedSlot);
     connect(&config, &Config::colorsChangedSignal, this, &MainWindow::colorsChangedSlot);
@@ -348,13 +350,13 @@ void MainWindow::createDocks()
         addDockWidget(area, dock);
         return dock;
     };
-    // The stroke-and-fill panel and the item palette arrive with the item kinds they edit and
-    // create; until then their docks hold an empty, disabled panel.
-    auto strokeFill = new QWidget;
-    strokeFill->setObjectName(QStringLiteral("dockWidgetContents"));
-    strokeFill->setEnabled(false);
+    m_strokeFillWidget = new StrokeFillWidget;
+    m_strokeFillWidget->setObjectName(QStringLiteral("dockWidgetContents"));
+    m_strokeFillWidget->setConfigEnabled(false);
     m_dockStrokeFill = addDock("dockStrokeFill", tr("Stroke and Fill"), Qt::RightDockWidgetArea,
-                               strokeFill);
+                               m_strokeFillWidget);
+    // The item palette arrives with the item kinds it creates; until then its dock holds an
+    // empty, disabled panel.
     auto palette = new QWidget;
     palette->setObjectName(QStringLiteral("dockedPathItemCase"));
     palette->setEnabled(false);
@@ -481,8 +483,12 @@ void MainWindow::refreshTabActions(Tab *tab)
                                                       return item->hasStrokeFill();
                                                   });
     findChild<QToolBar *>(QStringLiteral("tbEffects"))->setEnabled(strokeFill);
-    for (const char *name : {"actInvert", "actMirrorX", "actMirrorY", "actShadow"})
-        setActionChecked(QLatin1String(name), false);
+    const auto primaryPath = dynamic_cast<const PathItem *>(primary);
+    const quint16 effects = primaryPath ? primaryPath->effects() : 0;
+    setActionChecked(QStringLiteral("actInvert"), effects & PathItem::Invert);
+    setActionChecked(QStringLiteral("actMirrorX"), effects & PathItem::MirrorHorizontally);
+    setActionChecked(QStringLiteral("actMirrorY"), effects & PathItem::MirrorVertically);
+    setActionChecked(QStringLiteral("actShadow"), effects & PathItem::Shadow);
 
     const bool hasFont = primary && primary->hasFont();
     refreshFontActions(hasFont ? primary->font() : Config::instance().defaultFont(), hasFont);
@@ -649,6 +655,55 @@ void MainWindow::on_actAbout_triggered()
     AboutDialog dialog(this);
     dialog.exec();
     updateActionsSlot();
+}
+
+void MainWindow::setEffect(quint16 bit, bool on)
+{
+    if (!m_actionsLive)
+        return;
+    if (Tab *tab = m_designTabs->currentTab()) {
+        if (bit == PathItem::Shadow)
+            PathCommands::setShadow(tab->scene(), on);
+        else
+            PathCommands::setEffectBit(tab->scene(), bit, on);
+    }
+    updateActionsSlot();
+}
+
+void MainWindow::on_actInvert_triggered(bool bOn)
+{
+    setEffect(PathItem::Invert, bOn);
+}
+
+void MainWindow::on_actMirrorX_triggered(bool bOn)
+{
+    setEffect(PathItem::MirrorHorizontally, bOn);
+}
+
+void MainWindow::on_actMirrorY_triggered(bool bOn)
+{
+    setEffect(PathItem::MirrorVertically, bOn);
+}
+
+void MainWindow::on_actShadow_triggered(bool bOn)
+{
+    setEffect(PathItem::Shadow, bOn);
+}
+
+void MainWindow::pathApplySlot(const PathState *pState, uint uFields)
+{
+    if (Tab *tab = m_designTabs->currentTab(); tab && pState)
+        PathCommands::applyPathState(tab->scene(), *pState, uFields);
+    updateActionsSlot();
+}
+
+void MainWindow::contextMenuSlot(QGraphicsItem *pItem, QPoint)
+{
+    // The panel shows the stroke and fill of the item pressed on, or the defaults.
+    PathState state;
+    if (const auto pathItem = dynamic_cast<const PathItem *>(CanvasItem::asCanvasItem(pItem)))
+        pathItem->getPathState(state);
+    m_strokeFillWidget->setPathState(state);
 }
 
 void MainWindow::alignObjects(Qt::Alignment flags)

@@ -10,6 +10,8 @@ class AboutDialog;
 class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
+class StrokeFillWidget;
+struct PathState;
 class QComboBox;
 class QDockWidget;
 class QFontComboBox;
@@ -71,6 +73,10 @@ public Q_SLOTS:
     void on_actAlignObjsBottom_triggered();
     void on_actCenterObjsHorz_triggered();
     void on_actCenterObjsVert_triggered();
+    void on_actInvert_triggered(bool bOn);
+    void on_actMirrorX_triggered(bool bOn);
+    void on_actMirrorY_triggered(bool bOn);
+    void on_actShadow_triggered(bool bOn);
 
     void on_designTabs_currentChanged(int index);
     void on_designTabs_currentTabZoomChanged(qreal zoom);
@@ -84,6 +90,8 @@ public Q_SLOTS:
     void showRulersChangedSlot(bool bShow);
     void colorsChangedSlot();
     void statusSlot(QGraphicsItem *pItem);
+    void pathApplySlot(const PathState *pState, uint uFields);
+    void contextMenuSlot(QGraphicsItem *pItem, QPoint screenPos);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -107,6 +115,7 @@ private:
     void showHelp(const QString &command);
     void alignObjects(Qt::Alignment flags);
     void centerObjects(int flags);
+    void setEffect(quint16 bit, bool on);
 
     bool m_actionsLive = false;
     bool m_checkingTabs = false;
@@ -121,5 +130,6 @@ private:
     QDockWidget *m_dockStockTools = nullptr;
     QDockWidget *m_dockLayers = nullptr;
     LayerWidget *m_layerWidget = nullptr;
+    StrokeFillWidget *m_strokeFillWidget = nullptr;
     std::unique_ptr<HelpLauncher> m_helpLauncher;
 };

@@ -8,6 +8,7 @@
 #include "document/posterwriter.h"
 #include "document/postersize.h"
 #include "document/scene.h"
+#include "items/itemfactory.h"
 #include "view/displayview.h"
 #include "view/ruler.h"
 
@@ -111,7 +112,7 @@ bool Tab::load(const QString &path)
         m_errorString = tr("Could not open file \"%1\" (%2).").arg(path, file.errorString());
         return false;
     }
-    PosterReader reader(m_scene, nullptr);
+    PosterReader reader(m_scene, &createItem);
     if (!reader.read(&file)) {
         m_errorString = reader.errorString();
         return false;
