@@ -17,8 +17,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     picture->setFixedSize(128, 128);
     picture->setStyleSheet(QStringLiteral("image: url(:/resources/resources/About.png);"));
 
-    auto version = new QLabel(tr("%1 %2").arg(QStringLiteral("Tessaly"), BuildInfo::version()),
-                              this);
+    auto version
+        = new QLabel(tr("%1 %2").arg(QStringLiteral("Tessaly"), BuildInfo::version()), this);
     version->setObjectName(QStringLiteral("lblVersion"));
     QFont titleFont = version->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
@@ -30,10 +30,10 @@ AboutDialog::AboutDialog(QWidget *parent)
     buildDate->setObjectName(QStringLiteral("lblBuildDate"));
     auto revision = new QLabel(tr("Revision %1").arg(BuildInfo::revision()), this);
     revision->setObjectName(QStringLiteral("lblRevision"));
-    auto description = new QLabel(
-        tr("Design posters and banners and print them at full size on the Vexa roll "
-           "printer.\n\nCopyright Brantwell."),
-        this);
+    auto description
+        = new QLabel(tr("Design posters and banners and print them at full size on the Vexa roll "
+                        "printer.\n\nCopyright Brantwell."),
+                     this);
     description->setObjectName(QStringLiteral("lblDescription"));
     description->setWordWrap(true);
 

@@ -210,8 +210,8 @@ void Config::loadColors(QSettings &settings)
 
 void Config::loadOptions(QSettings &settings)
 {
-    if (const auto units = readInt(settings, QStringLiteral("config/units"), UnitsInches,
-                                   UnitsMillimeters))
+    if (const auto units
+        = readInt(settings, QStringLiteral("config/units"), UnitsInches, UnitsMillimeters))
         setUnits(*units);
     if (const auto escape = readBool(settings, QStringLiteral("config/barcodeEscape")))
         setBarcodeEscape(*escape);
@@ -279,8 +279,8 @@ void Config::loadPrintTuning(QSettings &settings)
     if (const auto length = readDouble(settings, QStringLiteral("config/maxPageLength"), 1.0,
                                        maximumPageLengthMillimeters))
         m_maxPageLength = *length;
-    if (const auto length = readInt(settings, QStringLiteral("config/maxChunkLength"), 1,
-                                    maximumChunkLength))
+    if (const auto length
+        = readInt(settings, QStringLiteral("config/maxChunkLength"), 1, maximumChunkLength))
         m_maxChunkLength = *length;
     for (int index = 0; index < int(m_commands.size()); ++index) {
         if (const auto text = readText(settings, QStringLiteral("config/command%1").arg(index)))
@@ -336,8 +336,7 @@ void Config::save() const
     settings.setValue(QStringLiteral("config/gridSizeMetricWidth"), m_gridSizeMetric.width());
     settings.setValue(QStringLiteral("config/gridSizeMetricHeight"), m_gridSizeMetric.height());
     settings.setValue(QStringLiteral("config/gridSizeImperialWidth"), m_gridSizeImperial.width());
-    settings.setValue(QStringLiteral("config/gridSizeImperialHeight"),
-                      m_gridSizeImperial.height());
+    settings.setValue(QStringLiteral("config/gridSizeImperialHeight"), m_gridSizeImperial.height());
     settings.setValue(QStringLiteral("config/gridSizePointsWidth"), m_gridSizePoints.width());
     settings.setValue(QStringLiteral("config/gridSizePointsHeight"), m_gridSizePoints.height());
     settings.setValue(QStringLiteral("config/snapToGrid"), m_snapToGrid);
@@ -457,7 +456,8 @@ void Config::setGridSizeFor(int units, const QSizeF &size)
 
 static bool replaceGridSize(QSizeF *stored, int units, const QSizeF &size)
 {
-    const QSizeF millimetres(toMillimeters(units, size.width()), toMillimeters(units, size.height()));
+    const QSizeF millimetres(toMillimeters(units, size.width()),
+                             toMillimeters(units, size.height()));
     if (!(millimetres.width() >= Config::minimumGridSpacingMillimeters
           && millimetres.height() >= Config::minimumGridSpacingMillimeters
           && millimetres.width() <= Config::maximumGridSpacingMillimeters

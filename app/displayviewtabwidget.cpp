@@ -83,8 +83,7 @@ void DisplayViewTabWidget::addPosterTab(Tab *tab, const QString &title, const QS
     setTabToolTip(index, toolTip);
     setCurrentIndex(index);
     connect(tab, &Tab::zoomChangedSignal, this, &DisplayViewTabWidget::zoomChangedSlot);
-    connect(tab, &Tab::selectionChangedSignal, this,
-            &DisplayViewTabWidget::selectionChangedSlot);
+    connect(tab, &Tab::selectionChangedSignal, this, &DisplayViewTabWidget::selectionChangedSlot);
     connect(tab->scene(), &Scene::contextMenuSignal, this,
             &DisplayViewTabWidget::contextMenuSignal);
 }
@@ -104,8 +103,8 @@ Tab *DisplayViewTabWidget::newPoster(const QSizeF &size, int orientation,
 Tab *DisplayViewTabWidget::openPoster(const QString &requestedPath)
 {
     QString path = requestedPath;
-    if (path.isEmpty() && !FileDialogs::openFileDialog(this, &path, QStringLiteral("tzf"),
-                                                       tr("Poster"))) {
+    if (path.isEmpty()
+        && !FileDialogs::openFileDialog(this, &path, QStringLiteral("tzf"), tr("Poster"))) {
         return nullptr;
     }
 
@@ -298,10 +297,10 @@ bool DisplayViewTabWidget::checkTab(Tab *tab)
         // Asked once per change: answering No takes this time as seen.
         const int index = indexOf(tab);
         setCurrentIndex(index);
-        const auto answer = Dialogs::question(
-            this, tr("File changed"),
-            tr("The file %0 has been modified. Do you want to reload this tab?")
-                .arg(tab->fileName()));
+        const auto answer
+            = Dialogs::question(this, tr("File changed"),
+                                tr("The file %0 has been modified. Do you want to reload this tab?")
+                                    .arg(tab->fileName()));
         if (answer == QMessageBox::Yes && indexOf(tab) >= 0)
             return !replaceWithFile(indexOf(tab));
         if (indexOf(tab) >= 0)

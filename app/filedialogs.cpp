@@ -39,11 +39,11 @@ bool openFileDialog(QWidget *parent, QString *path, const QString &extensions,
     const QStringList extensionList = extensions.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString firstExtension = extensionList.value(0);
     const QString title = tr("Open %1 File").arg(description);
-    const QString filter = tr("%1 Files (%2)")
-                               .arg(description, QStringLiteral("*.")
-                                                     + extensionList.join(QStringLiteral(" *.")));
-    const QString chosen = Dialogs::openFileName(parent, title,
-                                                 startingPath(*path, firstExtension), filter);
+    const QString filter
+        = tr("%1 Files (%2)")
+              .arg(description, QStringLiteral("*.") + extensionList.join(QStringLiteral(" *.")));
+    const QString chosen
+        = Dialogs::openFileName(parent, title, startingPath(*path, firstExtension), filter);
     if (chosen.isEmpty())
         return false;
     rememberDirectory(chosen, firstExtension);

@@ -107,8 +107,7 @@ const ActionSpec actionSpecs[] = {
      nullptr},
     {"actBringForward", QT_TRANSLATE_NOOP("MainWindow", "Bring Forward"), nullptr, false, nullptr},
     {"actSendBackward", QT_TRANSLATE_NOOP("MainWindow", "Send Backward"), nullptr, false, nullptr},
-    {"actBringToFront", QT_TRANSLATE_NOOP("MainWindow", "Bring To Front"), nullptr, false,
-     nullptr},
+    {"actBringToFront", QT_TRANSLATE_NOOP("MainWindow", "Bring To Front"), nullptr, false, nullptr},
     {"actSendToBack", QT_TRANSLATE_NOOP("MainWindow", "Send To Back"), nullptr, false, nullptr},
     {"actGroup", QT_TRANSLATE_NOOP("MainWindow", "Group"), "F10", false, nullptr},
     {"actUngroup", QT_TRANSLATE_NOOP("MainWindow", "Ungroup"), "F10", false, nullptr},
@@ -136,7 +135,8 @@ const QStringList unavailableActions{
     QStringLiteral("actRight"),        QStringLiteral("actVertical"),
 };
 
-const int fontSizes[] = {8, 24, 40, 72, 120, 168, 216, 264, 312, 360, 408, 456, 600, 744, 1320, 1896};
+const int fontSizes[]
+    = {8, 24, 40, 72, 120, 168, 216, 264, 312, 360, 408, 456, 600, 744, 1320, 1896};
 
 // Visible items of the current layer that are not inside a group can be selected all at once.
 bool hasSelectableItemsOnCurrentLayer(const Scene *scene)
@@ -146,8 +146,7 @@ bool hasSelectableItemsOnCurrentLayer(const Scene *scene)
     const QList<CanvasItem *> items = scene->itemsOfLayer(scene->currentLayer()->id());
     return std::any_of(items.cbegin(), items.cend(), [](const CanvasItem *item) {
         const QGraphicsItem *graphicsItem = item->graphicsItem();
-        return graphicsItem->isVisible() && !item->inPermanentGroup()
-               && !item->inTemporaryGroup();
+        return graphicsItem->isVisible() && !item->inPermanentGroup() && !item->inTemporaryGroup();
     });
 }
 
@@ -238,18 +237,18 @@ void MainWindow::createActions()
 
 void MainWindow::createMenus()
 {
-    auto addMenu = [this](const char *objectName, const QString &title,
-                          const QStringList &entries) {
-        QMenu *menu = menuBar()->addMenu(title);
-        menu->setObjectName(QLatin1String(objectName));
-        for (const QString &entry : entries) {
-            if (entry == QLatin1String("|"))
-                menu->addSeparator();
-            else
-                menu->addAction(action(entry));
-        }
-        return menu;
-    };
+    auto addMenu
+        = [this](const char *objectName, const QString &title, const QStringList &entries) {
+              QMenu *menu = menuBar()->addMenu(title);
+              menu->setObjectName(QLatin1String(objectName));
+              for (const QString &entry : entries) {
+                  if (entry == QLatin1String("|"))
+                      menu->addSeparator();
+                  else
+                      menu->addAction(action(entry));
+              }
+              return menu;
+          };
     menuBar()->setObjectName(QStringLiteral("menuBar"));
     addMenu("menu_File", tr("&File"),
             {QStringLiteral("actNew"), QStringLiteral("actOpen"), QStringLiteral("|"),
@@ -274,12 +273,12 @@ void MainWindow::createMenus()
     zoomMenu->addAction(action(QStringLiteral("actZoomOut")));
     zoomMenu->addSeparator();
     zoomMenu->addAction(action(QStringLiteral("actZoomWindow")));
-    addMenu("menu_Tools", tr("&Tools"),
-            {QStringLiteral("actEditResources"), QStringLiteral("|"),
-             QStringLiteral("actOptions")});
+    addMenu(
+        "menu_Tools", tr("&Tools"),
+        {QStringLiteral("actEditResources"), QStringLiteral("|"), QStringLiteral("actOptions")});
     addMenu("menu_Help", tr("&Help"),
-            {QStringLiteral("actContents"), QStringLiteral("actIndex"),
-             QStringLiteral("actSearch"), QStringLiteral("|"), QStringLiteral("actAbout")});
+            {QStringLiteral("actContents"), QStringLiteral("actIndex"), QStringLiteral("actSearch"),
+             QStringLiteral("|"), QStringLiteral("actAbout")});
 }
 
 QToolBar *MainWindow::addNamedToolBar(const QString &objectName, const QString &title)
@@ -427,10 +426,8 @@ void MainWindow::connectTab(Tab *tab)
 {
     tab->applySettings();
     connect(tab, &Tab::statusSignal, this, &MainWindow::statusSlot, Qt::UniqueConnection);
-    connect(tab, &Tab::undoEnableSignal, this, &MainWindow::undoEnableSlot,
-            Qt::UniqueConnection);
-    connect(tab, &Tab::redoEnableSignal, this, &MainWindow::redoEnableSlot,
-            Qt::UniqueConnection);
+    connect(tab, &Tab::undoEnableSignal, this, &MainWindow::undoEnableSlot, Qt::UniqueConnection);
+    connect(tab, &Tab::redoEnableSignal, this, &MainWindow::redoEnableSlot, Qt::UniqueConnection);
     connect(tab, &Tab::updateActionsSignal, this, &MainWindow::updateActionsSlot,
             Qt::UniqueConnection);
     connect(tab, &Tab::addTabSignal, this, &MainWindow::addTabSlot, Qt::UniqueConnection);
@@ -446,9 +443,9 @@ void MainWindow::updateActionsSlot()
         m_designTabs->setCurrentIndex(0);
     Tab *tab = m_designTabs->currentTab();
     const bool hasTab = tab != nullptr;
-    for (const char *name : {"actSave", "actSaveAs", "actSaveAll", "actClose", "actCloseAll",
-                             "actPrint", "actPrinterSetup", "actZoomIn", "actZoomOut",
-                             "actZoomWindow"}) {
+    for (const char *name :
+         {"actSave", "actSaveAs", "actSaveAll", "actClose", "actCloseAll", "actPrint",
+          "actPrinterSetup", "actZoomIn", "actZoomOut", "actZoomWindow"}) {
         setActionEnabled(QLatin1String(name), hasTab);
     }
     refreshTabActions(tab);
@@ -459,8 +456,8 @@ void MainWindow::updateActionsSlot()
 void MainWindow::refreshTabActions(Tab *tab)
 {
     Scene *scene = tab ? tab->scene() : nullptr;
-    const QList<CanvasItem *> selected = scene ? scene->selectedCanvasItems()
-                                               : QList<CanvasItem *>();
+    const QList<CanvasItem *> selected
+        = scene ? scene->selectedCanvasItems() : QList<CanvasItem *>();
     CanvasItem *primary = scene ? scene->primaryItem() : nullptr;
 
     setActionEnabled(QStringLiteral("actExportToVFF"), tab && tab->canExportToVff());
@@ -477,11 +474,10 @@ void MainWindow::refreshTabActions(Tab *tab)
     setActionEnabled(QStringLiteral("actGroup"), false);
     setActionEnabled(QStringLiteral("actUngroup"), false);
 
-    const bool strokeFill = primary ? primary->hasStrokeFill()
-                                    : std::any_of(selected.cbegin(), selected.cend(),
-                                                  [](CanvasItem *item) {
-                                                      return item->hasStrokeFill();
-                                                  });
+    const bool strokeFill
+        = primary ? primary->hasStrokeFill()
+                  : std::any_of(selected.cbegin(), selected.cend(),
+                                [](CanvasItem *item) { return item->hasStrokeFill(); });
     findChild<QToolBar *>(QStringLiteral("tbEffects"))->setEnabled(strokeFill);
     const auto primaryPath = dynamic_cast<const PathItem *>(primary);
     const quint16 effects = primaryPath ? primaryPath->effects() : 0;

@@ -5,8 +5,8 @@
 #include "document/canvasitem.h"
 #include "document/history.h"
 #include "document/posterreader.h"
-#include "document/posterwriter.h"
 #include "document/postersize.h"
+#include "document/posterwriter.h"
 #include "document/scene.h"
 #include "items/itemfactory.h"
 #include "view/displayview.h"
@@ -135,7 +135,8 @@ bool Tab::save()
     PosterWriter writer(m_scene);
     if (!writer.write(&file)) {
         file.cancelWriting();
-        m_errorString = tr("Could not write file \"%1\" (%2).").arg(m_fileName, writer.errorString());
+        m_errorString
+            = tr("Could not write file \"%1\" (%2).").arg(m_fileName, writer.errorString());
         return false;
     }
     if (!file.commit()) {
@@ -208,8 +209,8 @@ void Tab::zoomToWindow()
 
 void Tab::zoomChangedSlot(qreal zoom)
 {
-    CanvasItem *primary = m_scene->selectionGroup() ? m_scene->selectionGroup()
-                                                    : m_scene->primaryItem();
+    CanvasItem *primary
+        = m_scene->selectionGroup() ? m_scene->selectionGroup() : m_scene->primaryItem();
     if (primary)
         ensureVisibleSlot(primary->graphicsItem());
     sizeChangedSlot();

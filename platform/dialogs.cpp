@@ -35,8 +35,8 @@ static QMessageBox::Icon iconFor(Dialogs::Kind kind)
     }
 }
 
-QMessageBox::StandardButton Dialogs::showMessage(Kind kind, QWidget *parent,
-                                                 const QString &title, const QString &text,
+QMessageBox::StandardButton Dialogs::showMessage(Kind kind, QWidget *parent, const QString &title,
+                                                 const QString &text,
                                                  QMessageBox::StandardButtons buttons,
                                                  QMessageBox::StandardButton defaultButton)
 {
@@ -65,8 +65,7 @@ QMessageBox::StandardButton Dialogs::warning(QWidget *parent, const QString &tit
 QMessageBox::StandardButton Dialogs::critical(QWidget *parent, const QString &title,
                                               const QString &text)
 {
-    return showMessage(Kind::Critical, parent, title, text, QMessageBox::Ok,
-                       QMessageBox::NoButton);
+    return showMessage(Kind::Critical, parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 QMessageBox::StandardButton Dialogs::question(QWidget *parent, const QString &title,
@@ -85,8 +84,8 @@ QString Dialogs::openFileName(QWidget *parent, const QString &caption, const QSt
     return QFileDialog::getOpenFileName(parent, caption, directory, filter);
 }
 
-QString Dialogs::saveFileName(QWidget *parent, const QString &caption,
-                              const QString &suggestedPath, const QString &filter)
+QString Dialogs::saveFileName(QWidget *parent, const QString &caption, const QString &suggestedPath,
+                              const QString &filter)
 {
     if (s_script)
         return s_script->answerFileName(Kind::SaveFile, caption, suggestedPath);

@@ -21,21 +21,21 @@ public:
                                                const QString &text);
     static QMessageBox::StandardButton critical(QWidget *parent, const QString &title,
                                                 const QString &text);
-    static QMessageBox::StandardButton question(
-        QWidget *parent, const QString &title, const QString &text,
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton
+    question(QWidget *parent, const QString &title, const QString &text,
+             QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // Both return an empty text when the user cancels.
-    static QString openFileName(QWidget *parent, const QString &caption,
-                                const QString &directory, const QString &filter);
+    static QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                const QString &filter);
     static QString saveFileName(QWidget *parent, const QString &caption,
                                 const QString &suggestedPath, const QString &filter);
 
 private:
     friend class DialogScript;
-    static QMessageBox::StandardButton showMessage(Kind kind, QWidget *parent,
-                                                   const QString &title, const QString &text,
+    static QMessageBox::StandardButton showMessage(Kind kind, QWidget *parent, const QString &title,
+                                                   const QString &text,
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton);
     static DialogScript *s_script;

@@ -84,8 +84,7 @@ double DisplayView::fitZoom() const
     if (!(size.width() > 0.0) || !(size.height() > 0.0))
         return m_zoom;
     const QSize viewport = maximumViewportSize();
-    const double fit = std::min(viewport.height() / size.height(),
-                                viewport.width() / size.width());
+    const double fit = std::min(viewport.height() / size.height(), viewport.width() / size.width());
     return fit > 0.0 ? fit / pixelsPerMillimeterAtZoom1 : m_zoom;
 }
 

@@ -67,9 +67,9 @@ void tst_Config::firstStartWritesDefaults()
     QCOMPARE(settings.value("application/fontSize").toInt(), 9);
     QVERIFY(settings.contains("dir/tzf"));
     QVERIFY(settings.value("config/resourceDB").toString().endsWith("resources.db"));
-    for (const char *readOnly : {"config/groupRotate", "config/selectionGroup",
-                                 "config/maxPageLength", "config/maxChunkLength",
-                                 "config/command0"}) {
+    for (const char *readOnly :
+         {"config/groupRotate", "config/selectionGroup", "config/maxPageLength",
+          "config/maxChunkLength", "config/command0"}) {
         QVERIFY2(!settings.contains(readOnly), readOnly);
     }
 }
@@ -81,38 +81,60 @@ void tst_Config::valuesFromFile_data()
     QTest::addColumn<QString>("getter");
     QTest::addColumn<QVariant>("expected");
 
-    QTest::newRow("units") << "config/units" << "2" << "units" << QVariant(2);
-    QTest::newRow("units out of range") << "config/units" << "3" << "units" << QVariant(0);
-    QTest::newRow("units not a number") << "config/units" << "mm" << "units" << QVariant(0);
-    QTest::newRow("paper colour") << "color/paper" << "#ff102030" << "paper"
-                                  << QVariant(QColor(16, 32, 48));
-    QTest::newRow("broken paper colour") << "color/paper" << "#zz102030" << "paper"
-                                         << QVariant(QColor(Qt::white));
-    QTest::newRow("grid spacing") << "config/gridSizeImperialWidth" << "0.25" << "gridWidth"
-                                  << QVariant(0.25);
-    QTest::newRow("zero grid spacing") << "config/gridSizeImperialWidth" << "0" << "gridWidth"
-                                       << QVariant(0.5);
-    QTest::newRow("negative grid spacing")
-        << "config/gridSizeImperialWidth" << "-1" << "gridWidth" << QVariant(0.5);
-    QTest::newRow("absurdly small grid spacing")
-        << "config/gridSizeImperialWidth" << "1e-300" << "gridWidth" << QVariant(0.5);
-    QTest::newRow("infinite grid spacing")
-        << "config/gridSizeImperialWidth" << "inf" << "gridWidth" << QVariant(0.5);
-    QTest::newRow("page length") << "config/maxPageLength" << "300" << "maxPageLength"
-                                 << QVariant(300.0);
-    QTest::newRow("zero page length") << "config/maxPageLength" << "0" << "maxPageLength"
-                                      << QVariant(254.0);
-    QTest::newRow("huge page length") << "config/maxPageLength" << "1e308" << "maxPageLength"
-                                      << QVariant(254.0);
-    QTest::newRow("chunk length") << "config/maxChunkLength" << "500" << "maxChunkLength"
-                                  << QVariant(500);
-    QTest::newRow("negative chunk length")
-        << "config/maxChunkLength" << "-5" << "maxChunkLength" << QVariant(3000);
-    QTest::newRow("flag") << "config/snapToGrid" << "true" << "snapToGrid" << QVariant(true);
-    QTest::newRow("unreadable flag") << "config/snapToGrid" << "perhaps" << "snapToGrid"
-                                     << QVariant(false);
-    QTest::newRow("read-only flag") << "config/groupRotate" << "true" << "groupRotate"
-                                    << QVariant(true);
+    QTest::newRow("units") << "config/units"
+                           << "2"
+                           << "units" << QVariant(2);
+    QTest::newRow("units out of range") << "config/units"
+                                        << "3"
+                                        << "units" << QVariant(0);
+    QTest::newRow("units not a number") << "config/units"
+                                        << "mm"
+                                        << "units" << QVariant(0);
+    QTest::newRow("paper colour") << "color/paper"
+                                  << "#ff102030"
+                                  << "paper" << QVariant(QColor(16, 32, 48));
+    QTest::newRow("broken paper colour") << "color/paper"
+                                         << "#zz102030"
+                                         << "paper" << QVariant(QColor(Qt::white));
+    QTest::newRow("grid spacing") << "config/gridSizeImperialWidth"
+                                  << "0.25"
+                                  << "gridWidth" << QVariant(0.25);
+    QTest::newRow("zero grid spacing") << "config/gridSizeImperialWidth"
+                                       << "0"
+                                       << "gridWidth" << QVariant(0.5);
+    QTest::newRow("negative grid spacing") << "config/gridSizeImperialWidth"
+                                           << "-1"
+                                           << "gridWidth" << QVariant(0.5);
+    QTest::newRow("absurdly small grid spacing") << "config/gridSizeImperialWidth"
+                                                 << "1e-300"
+                                                 << "gridWidth" << QVariant(0.5);
+    QTest::newRow("infinite grid spacing") << "config/gridSizeImperialWidth"
+                                           << "inf"
+                                           << "gridWidth" << QVariant(0.5);
+    QTest::newRow("page length") << "config/maxPageLength"
+                                 << "300"
+                                 << "maxPageLength" << QVariant(300.0);
+    QTest::newRow("zero page length") << "config/maxPageLength"
+                                      << "0"
+                                      << "maxPageLength" << QVariant(254.0);
+    QTest::newRow("huge page length") << "config/maxPageLength"
+                                      << "1e308"
+                                      << "maxPageLength" << QVariant(254.0);
+    QTest::newRow("chunk length") << "config/maxChunkLength"
+                                  << "500"
+                                  << "maxChunkLength" << QVariant(500);
+    QTest::newRow("negative chunk length") << "config/maxChunkLength"
+                                           << "-5"
+                                           << "maxChunkLength" << QVariant(3000);
+    QTest::newRow("flag") << "config/snapToGrid"
+                          << "true"
+                          << "snapToGrid" << QVariant(true);
+    QTest::newRow("unreadable flag") << "config/snapToGrid"
+                                     << "perhaps"
+                                     << "snapToGrid" << QVariant(false);
+    QTest::newRow("read-only flag") << "config/groupRotate"
+                                    << "true"
+                                    << "groupRotate" << QVariant(true);
 }
 
 void tst_Config::valuesFromFile()
@@ -127,13 +149,34 @@ void tst_Config::valuesFromFile()
     config.load();
 
     const QHash<QString, std::function<QVariant()>> getters{
-        {"units", [&] { return QVariant(config.units()); }},
-        {"paper", [&] { return QVariant(config.paperColor()); }},
-        {"gridWidth", [&] { return QVariant(config.gridSizeImperialWidth()); }},
-        {"maxPageLength", [&] { return QVariant(config.maxPageLength()); }},
-        {"maxChunkLength", [&] { return QVariant(config.maxChunkLength()); }},
-        {"snapToGrid", [&] { return QVariant(config.isSnapToGrid()); }},
-        {"groupRotate", [&] { return QVariant(config.isGroupRotate()); }},
+        {"units",
+         [&] {
+             return QVariant(config.units());
+         }},
+        {"paper",
+         [&] {
+             return QVariant(config.paperColor());
+         }},
+        {"gridWidth",
+         [&] {
+             return QVariant(config.gridSizeImperialWidth());
+         }},
+        {"maxPageLength",
+         [&] {
+             return QVariant(config.maxPageLength());
+         }},
+        {"maxChunkLength",
+         [&] {
+             return QVariant(config.maxChunkLength());
+         }},
+        {"snapToGrid",
+         [&] {
+             return QVariant(config.isSnapToGrid());
+         }},
+        {"groupRotate",
+         [&] {
+             return QVariant(config.isGroupRotate());
+         }},
     };
     QCOMPARE(getters.value(getter)(), expected);
 }

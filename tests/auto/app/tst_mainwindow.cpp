@@ -81,21 +81,51 @@ void tst_MainWindow::formHasEveryCommand_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shortcut");
 
-    QTest::newRow("New") << "actNew" << "New" << "Ctrl+N";
-    QTest::newRow("Save All") << "actSaveAll" << "Save All" << "Ctrl+Shift+S";
-    QTest::newRow("Print") << "actPrint" << "&Print" << "Ctrl+P";
-    QTest::newRow("Exit") << "actExit" << "E&xit" << "";
-    QTest::newRow("Redo") << "actRedo" << "&Redo" << "Ctrl+Y";
-    QTest::newRow("Delete") << "actDelete" << "Delete" << "Del";
-    QTest::newRow("Dimensions") << "actDimensions" << "Dimensions" << "F3";
-    QTest::newRow("Show Grid") << "actShowGrid" << "Show Grid" << "F12";
-    QTest::newRow("Zoom In") << "actZoomIn" << "Zoom In" << "Ctrl++";
-    QTest::newRow("Fit") << "actZoomWindow" << "Fit in window" << "Ctrl+0";
-    QTest::newRow("Contents") << "actContents" << "&Contents" << "F1";
-    QTest::newRow("Group") << "actGroup" << "Group" << "F10";
-    QTest::newRow("Ungroup") << "actUngroup" << "Ungroup" << "F10";
-    QTest::newRow("MirrorY") << "actMirrorY" << "MirrorY" << "F8";
-    QTest::newRow("Shadow") << "actShadow" << "Shadow" << "F9";
+    QTest::newRow("New") << "actNew"
+                         << "New"
+                         << "Ctrl+N";
+    QTest::newRow("Save All") << "actSaveAll"
+                              << "Save All"
+                              << "Ctrl+Shift+S";
+    QTest::newRow("Print") << "actPrint"
+                           << "&Print"
+                           << "Ctrl+P";
+    QTest::newRow("Exit") << "actExit"
+                          << "E&xit"
+                          << "";
+    QTest::newRow("Redo") << "actRedo"
+                          << "&Redo"
+                          << "Ctrl+Y";
+    QTest::newRow("Delete") << "actDelete"
+                            << "Delete"
+                            << "Del";
+    QTest::newRow("Dimensions") << "actDimensions"
+                                << "Dimensions"
+                                << "F3";
+    QTest::newRow("Show Grid") << "actShowGrid"
+                               << "Show Grid"
+                               << "F12";
+    QTest::newRow("Zoom In") << "actZoomIn"
+                             << "Zoom In"
+                             << "Ctrl++";
+    QTest::newRow("Fit") << "actZoomWindow"
+                         << "Fit in window"
+                         << "Ctrl+0";
+    QTest::newRow("Contents") << "actContents"
+                              << "&Contents"
+                              << "F1";
+    QTest::newRow("Group") << "actGroup"
+                           << "Group"
+                           << "F10";
+    QTest::newRow("Ungroup") << "actUngroup"
+                             << "Ungroup"
+                             << "F10";
+    QTest::newRow("MirrorY") << "actMirrorY"
+                             << "MirrorY"
+                             << "F8";
+    QTest::newRow("Shadow") << "actShadow"
+                            << "Shadow"
+                            << "F9";
 }
 
 void tst_MainWindow::formHasEveryCommand()
@@ -119,8 +149,8 @@ void tst_MainWindow::menusInOrder()
     QStringList toolBars;
     for (QToolBar *toolBar : window.findChildren<QToolBar *>())
         toolBars << toolBar->objectName();
-    for (const char *name : {"tbStandard", "tbEdit", "tbFont", "tbAlignment", "tbOrder",
-                             "tbGroup", "tbEffects"})
+    for (const char *name :
+         {"tbStandard", "tbEdit", "tbFont", "tbAlignment", "tbOrder", "tbGroup", "tbEffects"})
         QVERIFY2(toolBars.contains(QLatin1String(name)), name);
     for (const char *name : {"dockStrokeFill", "dwStockTools", "dwLayers"})
         QVERIFY2(window.findChild<QDockWidget *>(QLatin1String(name)), name);
@@ -133,10 +163,10 @@ void tst_MainWindow::commandStatesWithoutTab()
                              "actIndex", "actSearch", "actAbout", "actBringForward",
                              "actSendToBack", "actCenterObjsHorz", "actCenterObjsVert"})
         QVERIFY2(window.action(QLatin1String(name))->isEnabled(), name);
-    for (const char *name : {"actSave", "actSaveAs", "actSaveAll", "actClose", "actCloseAll",
-                             "actPrint", "actZoomIn", "actZoomWindow", "actUndo", "actRedo",
-                             "actPaste", "actCut", "actDelete", "actAlignObjsLeft",
-                             "actExportToVFF"})
+    for (const char *name :
+         {"actSave", "actSaveAs", "actSaveAll", "actClose", "actCloseAll", "actPrint", "actZoomIn",
+          "actZoomWindow", "actUndo", "actRedo", "actPaste", "actCut", "actDelete",
+          "actAlignObjsLeft", "actExportToVFF"})
         QVERIFY2(!window.action(QLatin1String(name))->isEnabled(), name);
 }
 

@@ -28,11 +28,16 @@ void tst_Units::unitTable_data()
     QTest::addColumn<double>("millimetres");
     QTest::addColumn<double>("inUnit");
 
-    QTest::newRow("inches") << 0 << "inches" << "in" << 3 << 25.4 << 1.0;
-    QTest::newRow("points") << 1 << "points" << "pt" << 0 << 25.4 << 72.0;
-    QTest::newRow("millimetres") << 2 << "millimeters" << "mm" << 1 << 25.4 << 25.4;
-    QTest::newRow("unknown is never converted") << 7 << "millimeters" << "mm" << 1 << 25.4 << 25.4;
-    QTest::newRow("negative unknown") << -1 << "millimeters" << "mm" << 1 << 3.0 << 3.0;
+    QTest::newRow("inches") << 0 << "inches"
+                            << "in" << 3 << 25.4 << 1.0;
+    QTest::newRow("points") << 1 << "points"
+                            << "pt" << 0 << 25.4 << 72.0;
+    QTest::newRow("millimetres") << 2 << "millimeters"
+                                 << "mm" << 1 << 25.4 << 25.4;
+    QTest::newRow("unknown is never converted") << 7 << "millimeters"
+                                                << "mm" << 1 << 25.4 << 25.4;
+    QTest::newRow("negative unknown") << -1 << "millimeters"
+                                      << "mm" << 1 << 3.0 << 3.0;
 }
 
 void tst_Units::unitTable()

@@ -30,8 +30,8 @@ void tst_Ruler::layout_data()
 
     QTest::newRow("inches at 96 px show sixteenths") << 0 << 960 << 10.0 << 10.0 << 1 << 16;
     QTest::newRow("inches at 60 px show eighths") << 0 << 600 << 10.0 << 10.0 << 1 << 8;
-    QTest::newRow("1000 mm at 1 px numbers every 100") << 2 << 1000 << 1000.0 << 1000.0 << 100
-                                                       << 10;
+    QTest::newRow("1000 mm at 1 px numbers every 100")
+        << 2 << 1000 << 1000.0 << 1000.0 << 100 << 10;
     QTest::newRow("250 step has five subdivisions") << 2 << 1000 << 2000.0 << 1000.0 << 250 << 5;
 }
 
@@ -121,8 +121,7 @@ void tst_Ruler::tickLengths_data()
     QTest::addColumn<int>("subdivisions");
     QTest::addColumn<QList<int>>("lengths");
 
-    QTest::newRow("sixteenths") << 16
-                                << QList<int>{8, 3, 4, 3, 5, 3, 4, 3, 6, 3, 4, 3, 5, 3, 4, 3};
+    QTest::newRow("sixteenths") << 16 << QList<int>{8, 3, 4, 3, 5, 3, 4, 3, 6, 3, 4, 3, 5, 3, 4, 3};
     QTest::newRow("eighths") << 8 << QList<int>{8, 4, 5, 4, 6, 4, 5, 4};
     QTest::newRow("quarters") << 4 << QList<int>{8, 5, 6, 5};
     QTest::newRow("tenths") << 10 << QList<int>{8, 2, 2, 2, 2, 3, 2, 2, 2, 2};
