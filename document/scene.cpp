@@ -17,10 +17,12 @@
 #include <QCoreApplication>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -78,6 +80,18 @@ bool movedBeyondTolerance(const QPointF &from, const QPointF &to)
 {
     return std::abs(to.x() - from.x()) > moveTolerance
            || std::abs(to.y() - from.y()) > moveTolerance;
+}
+
+// The transform of the view a mouse event came from, so that picking matches what the user sees;
+// events made without a view use the scene's first view.
+QTransform viewTransformOf(const QGraphicsSceneMouseEvent *event,
+                           const QList<QGraphicsView *> &views)
+{
+    const QWidget *viewport = event->widget();
+    if (const auto *view
+        = qobject_cast<const QGraphicsView *>(viewport ? viewport->parentWidget() : nullptr))
+        return view->transform();
+    return views.isEmpty() ? QTransform() : views.constFirst()->transform();
 }
 
 } // namespace
@@ -455,6 +469,7 @@ void Scene::removeCanvasItem(CanvasItem *item)
         graphicsItem->setSelected(false);
     if (item == m_primaryItem)
         setPrimaryItem(nullptr);
+    forgetMovingItem(item);
     if (graphicsItem->scene() == this)
         removeItem(graphicsItem);
 }
@@ -752,6 +767,8 @@ void Scene::itemDestroyed(CanvasItem *item)
         m_primaryItem = nullptr;
     if (item == m_selectionGroup)
         m_selectionGroup = nullptr;
+    // The item is half destroyed: only its address may be compared.
+    m_movingItems.removeIf([item](const auto &entry) { return entry.first == item; });
 }
 
 void Scene::requestItemMenu(CanvasItem *item, const QPoint &screenPos)
@@ -811,6 +828,145 @@ void Scene::moveSelection(const QPointF &delta)
         return;
     pushOperation(new OpMoveXY(moved));
     sendDimensionSignals();
+}
+
+void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QGraphicsScene::mousePressEvent(event);
+        return;
+    }
+    m_movingItems.clear();
+    QGraphicsItem *target = pressTarget(event->scenePos(), viewTransformOf(event, views()));
+    if (CanvasItem *item = CanvasItem::asCanvasItem(target)) {
+        QGraphicsScene::mousePressEvent(event);
+        startMoving(item);
+        Q_EMIT contextMenuSignal(target, QPoint(0, 0));
+        return;
+    }
+    showSelectionRectangle(event->scenePos());
+    Q_EMIT contextMenuSignal(nullptr, QPoint(0, 0));
+    QGraphicsScene::mousePressEvent(event);
+}
+
+void Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton) {
+        if (m_selectionRectangle->isVisible())
+            stretchSelectionRectangle(event->scenePos());
+        else if (!m_movingItems.isEmpty())
+            sendDimensionSignals();
+    }
+    QGraphicsScene::mouseMoveEvent(event);
+}
+
+void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QGraphicsScene::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_selectionRectangle->isVisible())
+        hideSelectionRectangle();
+    else if (!m_movingItems.isEmpty())
+        finishMoving();
+    // The temporary selection group handles its own release.
+    const bool groupGrabsMouse
+        = m_selectionGroup && mouseGrabberItem() == m_selectionGroup->graphicsItem();
+    if (!groupGrabsMouse)
+        QGraphicsScene::mouseReleaseEvent(event);
+}
+
+// The topmost item under the pointer that a press may act on. Items of other layers and foreign
+// items of user types are passed over, so a press reaches the current layer's items beneath them.
+QGraphicsItem *Scene::pressTarget(const QPointF &scenePos, const QTransform &viewTransform) const
+{
+    const int layerId = m_currentLayer ? m_currentLayer->id() : -1;
+    const QList<QGraphicsItem *> underPointer
+        = items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, viewTransform);
+    for (QGraphicsItem *candidate : underPointer) {
+        if (const CanvasItem *item = CanvasItem::asCanvasItem(candidate)) {
+            if (item->layerId() == layerId)
+                return candidate;
+        } else if (candidate->type() <= QGraphicsItem::UserType) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::startMoving(CanvasItem *target)
+{
+    QList<CanvasItem *> moving = selectedCanvasItems();
+    if (moving.isEmpty())
+        moving.append(target);
+    for (CanvasItem *item : std::as_const(moving))
+        m_movingItems.append({item, item->absolutePosition()});
+}
+
+// Records the drag as one undoable move of every item it carried, or nothing when no item left
+// its start position.
+void Scene::finishMoving()
+{
+    QList<OpMoveXY::ItemPosition> moving;
+    moving.swap(m_movingItems);
+    // Items taken out of the scene during the drag are forgotten on removal; this also covers
+    // items removed behind the scene's back, which must not end up in the history.
+    moving.removeIf(
+        [this](const auto &entry) { return entry.first->graphicsItem()->scene() != this; });
+    const bool anyMoved = std::any_of(moving.cbegin(), moving.cend(), [](const auto &entry) {
+        return movedBeyondTolerance(entry.second, entry.first->absolutePosition());
+    });
+    if (anyMoved)
+        pushOperation(new OpMoveXY(moving));
+    sendDimensionSignals();
+}
+
+// Drops an item leaving the scene, and the items inside it, from the items being dragged, so a
+// drag that outlives a delete or an undo never records or touches them.
+void Scene::forgetMovingItem(const CanvasItem *item)
+{
+    const QGraphicsItem *graphicsItem = item->graphicsItem();
+    m_movingItems.removeIf([graphicsItem](const auto &entry) {
+        const QGraphicsItem *moving = entry.first->graphicsItem();
+        return moving == graphicsItem || graphicsItem->isAncestorOf(moving);
+    });
+}
+
+void Scene::showSelectionRectangle(const QPointF &scenePos)
+{
+    clearSelection();
+    setFocusItem(nullptr);
+    update();
+    m_selectionRectangle->setPos(scenePos);
+    m_selectionRectangle->setRect(0, 0, 0.000001, 0.000001);
+    m_selectionRectangle->show();
+    m_selectionRectangle->setSelected(true);
+}
+
+void Scene::stretchSelectionRectangle(const QPointF &scenePos)
+{
+    const QPointF extent = scenePos - m_selectionRectangle->pos();
+    m_selectionRectangle->setRect(QRectF(QPointF(0, 0), extent).normalized());
+}
+
+// Selects the current layer's items the rectangle touches. Members of a touched group are
+// represented by their group.
+void Scene::hideSelectionRectangle()
+{
+    const QRectF band = m_selectionRectangle->sceneBoundingRect();
+    m_selectionRectangle->setSelected(false);
+    m_selectionRectangle->hide();
+    const int layerId = m_currentLayer ? m_currentLayer->id() : -1;
+    const QList<QGraphicsItem *> touched = items(band, Qt::IntersectsItemShape);
+    for (QGraphicsItem *graphicsItem : touched) {
+        const CanvasItem *item = CanvasItem::asCanvasItem(graphicsItem);
+        if (!item || item->layerId() != layerId)
+            continue;
+        if (graphicsItem->parentItem() && touched.contains(graphicsItem->parentItem()))
+            continue;
+        graphicsItem->setSelected(true);
+    }
 }
 
 void Scene::keyPressEvent(QKeyEvent *event)

@@ -6,10 +6,12 @@
 #include <QList>
 #include <QMarginsF>
 #include <QPixmap>
+#include <QPointF>
 #include <QSizeF>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class CanvasItem;
 class Grid;
@@ -140,6 +142,9 @@ Q_SIGNALS:
     void addTabSignal(QString fileName);
 
 protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -156,6 +161,13 @@ private:
     QList<CanvasItem *> visibleTopLevelCanvasItems() const;
     void selectNeighbour(bool forward);
     void moveSelection(const QPointF &delta);
+    QGraphicsItem *pressTarget(const QPointF &scenePos, const QTransform &viewTransform) const;
+    void startMoving(CanvasItem *target);
+    void finishMoving();
+    void forgetMovingItem(const CanvasItem *item);
+    void showSelectionRectangle(const QPointF &scenePos);
+    void stretchSelectionRectangle(const QPointF &scenePos);
+    void hideSelectionRectangle();
 
     History *m_history;
     double m_width = -1.0;
@@ -176,4 +188,6 @@ private:
     SelectionRectangle *m_selectionRectangle = nullptr;
     bool m_movingLocked = false;
     bool m_outputMode = false;
+    // The items a left-button press may drag, with the positions they had at the press.
+    QList<std::pair<CanvasItem *, QPointF>> m_movingItems;
 };
