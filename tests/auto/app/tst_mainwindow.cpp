@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void exportToVffFollowsRollAndSize();
     void geometrySurvivesRestart();
     void helpWithoutViewerSaysSo();
+    void droppedPosterOpens_data();
+    void droppedPosterOpens();
 
 private:
     static QString settingsPath();
@@ -259,6 +262,40 @@ void tst_MainWindow::helpWithoutViewerSaysSo()
     QCOMPARE(m_dialogs->requests().size(), 1);
     QCOMPARE(m_dialogs->requests().first().title, QStringLiteral("Design Software Help"));
     QCOMPARE(m_dialogs->requests().first().text, QStringLiteral("Unable to launch help."));
+}
+
+void tst_MainWindow::droppedPosterOpens_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("poster") << "drop.tzf" << true;
+    QTest::newRow("capital extension") << "DROP.TZF" << true;
+    QTest::newRow("other file") << "drop.txt" << false;
+}
+
+void tst_MainWindow::droppedPosterOpens()
+{
+    QFETCH(QString, fileName);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    {
+        DisplayViewTabWidget tabs;
+        Tab *tab = tabs.newPoster(QSizeF(200, 100), 0, QMarginsF(), 593.725);
+        tab->setFileName(path);
+        QVERIFY(tabs.save());
+    }
+
+    MainWindow window;
+    QMimeData mimeData;
+    mimeData.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QTEST(window.designTabs()->count() == 1, "opens");
+    QTEST(enter.isAccepted(), "opens");
 }
 
 QTEST_MAIN(tst_MainWindow)
