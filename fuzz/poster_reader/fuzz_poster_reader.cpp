@@ -1,8 +1,10 @@
-// Feeds arbitrary bytes to the poster reader, with the test item kind so that item records are
+// Feeds arbitrary bytes to the poster reader, with the program's own item kinds (curves and
+// drawings, whose bodies run the path effects) and the test item kind, so that item records are
 // read too. Besides not crashing, a read must either fail and leave the fresh scene as it was,
 // or succeed and leave at least one layer with a current one.
 #include "document/posterreader.h"
 #include "document/scene.h"
+#include "items/itemfactory.h"
 #include "tests/auto/posterfile/testitem.h"
 
 #include <QApplication>
@@ -23,6 +25,14 @@ static void ensureApplication()
     new QApplication(argc, argv);
 }
 
+// The program's kinds first; the test item stands in for the kinds the factory does not build yet.
+static CanvasItem *createAnyItem(int typeCode, Layer *layer)
+{
+    if (CanvasItem *item = createItem(typeCode, layer))
+        return item;
+    return TestItem::create(typeCode, layer);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ensureApplication();
@@ -30,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.setData(reinterpret_cast<const char *>(data), qsizetype(size));
     buffer.open(QIODevice::ReadOnly);
     Scene scene;
-    PosterReader reader(&scene, TestItem::create);
+    PosterReader reader(&scene, createAnyItem);
     if (reader.read(&buffer)) {
         if (scene.layerCount() < 1 || !scene.currentLayer())
             std::abort();
