@@ -4,7 +4,6 @@
 // or succeed and leave at least one layer with a current one.
 #include "document/posterreader.h"
 #include "document/scene.h"
-#include "items/itemfactory.h"
 #include "tests/auto/posterfile/testitem.h"
 
 #include <QApplication>
@@ -25,14 +24,6 @@ static void ensureApplication()
     new QApplication(argc, argv);
 }
 
-// The program's kinds first; the test item stands in for the kinds the factory does not build yet.
-static CanvasItem *createAnyItem(int typeCode, Layer *layer)
-{
-    if (CanvasItem *item = createItem(typeCode, layer))
-        return item;
-    return TestItem::create(typeCode, layer);
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ensureApplication();
@@ -40,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.setData(reinterpret_cast<const char *>(data), qsizetype(size));
     buffer.open(QIODevice::ReadOnly);
     Scene scene;
-    PosterReader reader(&scene, createAnyItem);
+    PosterReader reader(&scene, TestItem::createWithProgramKinds);
     if (reader.read(&buffer)) {
         if (scene.layerCount() < 1 || !scene.currentLayer())
             std::abort();
