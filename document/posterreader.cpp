@@ -219,7 +219,9 @@ bool PosterReader::readItem(QDataStream &stream, int typeCode, Contents &content
         item.reset(m_createItem(typeCode, layer.layer));
     if (!item)
         return damaged(tr("it holds an item of unknown kind %1").arg(typeCode));
-    if (!item->read(stream, uint(m_formatVersion)) || stream.status() != QDataStream::Ok)
+    // An item whose transform cannot be inverted could be neither drawn nor hit.
+    if (!item->read(stream, uint(m_formatVersion)) || stream.status() != QDataStream::Ok
+        || !item->graphicsItem()->transform().isInvertible())
         return damaged(tr("an item record of kind %1 is damaged").arg(typeCode));
     layer.items.push_back(std::move(item));
     return true;

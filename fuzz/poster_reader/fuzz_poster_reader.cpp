@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the poster reader, with the test item kind so that item records are
+// Feeds arbitrary bytes to the poster reader, with the program's own item kinds (curves and
+// drawings, whose bodies run the path effects) and the test item kind, so that item records are
 // read too. Besides not crashing, a read must either fail and leave the fresh scene as it was,
 // or succeed and leave at least one layer with a current one.
 #include "document/posterreader.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.setData(reinterpret_cast<const char *>(data), qsizetype(size));
     buffer.open(QIODevice::ReadOnly);
     Scene scene;
-    PosterReader reader(&scene, TestItem::create);
+    PosterReader reader(&scene, TestItem::createWithProgramKinds);
     if (reader.read(&buffer)) {
         if (scene.layerCount() < 1 || !scene.currentLayer())
             std::abort();

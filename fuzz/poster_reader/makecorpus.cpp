@@ -1,9 +1,12 @@
 // Writes the seed posters of the poster reader's corpus into the folder given as argument: an
-// empty poster, one with items on two layers, one with a hidden layer, and one without preview
-// image data worth decoding (a long banner).
+// empty poster, one with items on two layers, one with a hidden layer, one without preview
+// image data worth decoding (a long banner), and two with curves and drawings under every path
+// effect. The vector posters are wide and low, so that their previews stay small.
 #include "document/layer.h"
 #include "document/posterwriter.h"
 #include "document/scene.h"
+#include "items/curveitem.h"
+#include "items/drawingitem.h"
 #include "tests/auto/posterfile/testitem.h"
 
 #include <QApplication>
@@ -26,6 +29,40 @@ static void addTestItem(Scene &scene, Layer *layer, qint32 value, const QPointF 
     item->setValue(value);
     item->setPosition(position);
     scene.addCanvasItem(item, layer->id());
+}
+
+// Parameters that make each geometric effect reshape the path, then the effect code.
+static void setEffects(PathItem *item, quint16 effects)
+{
+    item->setPerspectivePoint(QPointF(0.5, -1.5));
+    item->setArchCentre(QPointF(0.5, 2.5));
+    item->setDeflateAmount(QPointF(0.5, -0.3));
+    item->setDeform(20.0, QPointF(5, -5), QPointF(50, 50), 40.0);
+    item->setShadowOffset(QPointF(1.0, 1.0));
+    item->setFrameWidth(0.5);
+    item->setEffects(effects);
+}
+
+static void addCurve(Scene &scene, const QPointF &position, bool cubic, quint16 effects)
+{
+    auto *curve = new CurveItem(scene.currentLayer());
+    curve->setPoints({{0, 0}, {5, -8}, {10, 0}, {15, 8}, {20, 0}, {25, -4}, {30, 0}}, cubic);
+    scene.addCanvasItem(curve, scene.currentLayer()->id());
+    setEffects(curve, effects);
+    curve->setBrushStyle(Qt::Dense4Pattern);
+    curve->setRotation(15.0);
+    curve->setPosition(position);
+}
+
+static void addDrawing(Scene &scene, const QPointF &position, quint16 effects)
+{
+    auto *drawing = new DrawingItem(scene.currentLayer());
+    drawing->setPoints({{0, 0}, {12, 3}, {6, 14}, {0, 0}});
+    scene.addCanvasItem(drawing, scene.currentLayer()->id());
+    setEffects(drawing, effects);
+    drawing->setPenWidth(1.5);
+    drawing->setScale(QPointF(1.5, 0.75));
+    drawing->setPosition(position);
 }
 
 int main(int argc, char **argv)
@@ -64,6 +101,21 @@ int main(int argc, char **argv)
     banner.setOrientation(1);
     addTestItem(banner, banner.currentLayer(), 5, QPointF(1000.0, 100.0));
     written &= writePoster(banner, folder.filePath(QStringLiteral("banner.tzf")));
+
+    Scene curves;
+    curves.setPosterSize(QSizeF(600.0, 60.0));
+    addCurve(curves, QPointF(10.0, 10.0), false, PathItem::Perspective | PathItem::Shadow);
+    addCurve(curves, QPointF(60.0, 20.0), true, PathItem::Arch | PathItem::MirrorHorizontally);
+    addCurve(curves, QPointF(110.0, 15.0), true, PathItem::Deform | PathItem::OutlineFrame);
+    written &= writePoster(curves, folder.filePath(QStringLiteral("curves.tzf")));
+
+    Scene drawings;
+    drawings.setPosterSize(QSizeF(600.0, 60.0));
+    addDrawing(drawings, QPointF(10.0, 10.0), PathItem::Deflate | PathItem::Invert);
+    drawings.createLayer(QStringLiteral("Top"));
+    addDrawing(drawings, QPointF(80.0, 20.0), PathItem::MirrorVertically | PathItem::Arch);
+    addTestItem(drawings, drawings.currentLayer(), 6, QPointF(150.0, 5.0));
+    written &= writePoster(drawings, folder.filePath(QStringLiteral("drawings.tzf")));
 
     return written ? 0 : 1;
 }

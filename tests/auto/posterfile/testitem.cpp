@@ -1,5 +1,7 @@
 #include "testitem.h"
 
+#include "items/itemfactory.h"
+
 #include <QDataStream>
 
 TestItem::TestItem(Layer *layer)
@@ -30,6 +32,13 @@ void TestItem::write(QDataStream &stream) const
 CanvasItem *TestItem::create(int typeCode, Layer *layer)
 {
     return typeCode == Type ? new TestItem(layer) : nullptr;
+}
+
+CanvasItem *TestItem::createWithProgramKinds(int typeCode, Layer *layer)
+{
+    if (CanvasItem *item = createItem(typeCode, layer))
+        return item;
+    return create(typeCode, layer);
 }
 
 QVariant TestItem::itemChange(GraphicsItemChange change, const QVariant &value)

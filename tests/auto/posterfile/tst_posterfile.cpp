@@ -628,7 +628,7 @@ void tst_PosterFile::storedPostersOpen()
     buffer.setData(stored);
     buffer.open(QIODevice::ReadOnly);
     Scene scene;
-    PosterReader reader(&scene, TestItem::create);
+    PosterReader reader(&scene, TestItem::createWithProgramKinds);
     QVERIFY2(reader.read(&buffer), qPrintable(reader.errorString()));
     reader.options().applyToConfig();
     const QByteArray saved = save(scene);

@@ -1,0 +1,225 @@
+// Measures a poster of many vector items as a whole: saving it with PosterWriter and opening it
+// with PosterReader through a file, and rendering it at 300 dpi section by section, as the print
+// pipeline does, into 32-bit images. Prints the median wall time of several runs per step and the
+// peak resident memory of the process.
+//
+// Usage: bench_pathitems [item count] [runs]
+#include "app/config.h"
+#include "document/layer.h"
+#include "document/posterreader.h"
+#include "document/posterwriter.h"
+#include "document/scene.h"
+#include "items/curveitem.h"
+#include "items/drawingitem.h"
+#include "items/itemfactory.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A 36 x 46 inch poster on the wide roll.
+const QSizeF posterSize(914.4, 1168.4);
+constexpr double dotsPerMillimetre = 300.0 / 25.4;
+
+// The mixes of effects the items cycle through.
+constexpr std::array<quint16, 13> effectMixes{
+    PathItem::Perspective,
+    PathItem::Arch,
+    PathItem::Deflate,
+    PathItem::MirrorHorizontally,
+    PathItem::MirrorVertically,
+    PathItem::Shadow,
+    PathItem::OutlineFrame,
+    PathItem::Invert,
+    PathItem::Perspective | PathItem::Shadow,
+    PathItem::Arch | PathItem::OutlineFrame,
+    PathItem::Deflate | PathItem::Invert,
+    PathItem::MirrorHorizontally | PathItem::MirrorVertically | PathItem::Shadow,
+    0,
+};
+
+long peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+double medianMilliseconds(int runs, const std::function<void()> &step)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+QVector<QPointF> randomPoints(QRandomGenerator &random, int count)
+{
+    QVector<QPointF> points;
+    for (int i = 0; i < count; ++i)
+        points.append(QPointF(random.bounded(7.0), random.bounded(9.0)));
+    return points;
+}
+
+void addItem(Scene &scene, Layer *layer, int index, int columns, QRandomGenerator &random)
+{
+    PathItem *item = nullptr;
+    if (index % 2) {
+        auto *curve = new CurveItem(layer);
+        curve->setPoints(randomPoints(random, 7), index % 4 == 1);
+        item = curve;
+    } else {
+        auto *drawing = new DrawingItem(layer);
+        drawing->setPoints(randomPoints(random, 8));
+        item = drawing;
+    }
+    scene.addCanvasItem(item, layer->id());
+    item->setPerspectivePoint(QPointF(0.5, -1.5));
+    item->setArchCentre(QPointF(0.5, 2.5));
+    item->setDeflateAmount(QPointF(0.5, -0.3));
+    item->setShadowOffset(QPointF(0.5, 0.5));
+    item->setFrameWidth(0.3);
+    item->setEffects(effectMixes.at(index % effectMixes.size()));
+    item->setBrushStyle(index % 3 == 0 ? Qt::SolidPattern : Qt::NoBrush);
+    item->setPenWidth(0.25 + 0.25 * (index % 4));
+    const double factor = 0.8 + 0.1 * (index % 5);
+    item->setScale(QPointF(factor, factor));
+    item->CanvasItem::setRotation((index * 37) % 360);
+    // A grid of cells over the poster, one item per cell.
+    const QSizeF cell(posterSize.width() / columns, posterSize.height() / columns);
+    item->setPosition(QPointF((index % columns) * cell.width() + 0.5,
+                              (index / columns % columns) * cell.height() + 0.5));
+}
+
+std::unique_ptr<Scene> generatePoster(int itemCount)
+{
+    auto scene = std::make_unique<Scene>();
+    scene->setPosterSize(posterSize);
+    scene->setPaperWidth(914.4);
+    QRandomGenerator random(20240613);
+    Layer *bottom = scene->currentLayer();
+    Layer *top = scene->createLayer(QStringLiteral("Top"));
+    const int columns = int(std::ceil(std::sqrt(double(itemCount))));
+    for (int index = 0; index < itemCount; ++index)
+        addItem(*scene, index < itemCount / 2 ? bottom : top, index, columns, random);
+    return scene;
+}
+
+bool savePoster(Scene &scene, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return PosterWriter(&scene).write(&file);
+}
+
+std::unique_ptr<Scene> openPoster(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto scene = std::make_unique<Scene>();
+    PosterReader reader(scene.get(), &createItem);
+    if (!reader.read(&file)) {
+        std::fprintf(stderr, "open failed: %s\n", qPrintable(reader.errorString()));
+        return nullptr;
+    }
+    return scene;
+}
+
+// Renders the poster in sections of at most the configured page length, one 32-bit image each,
+// as they would go to the printer one after another. Answers the number of sections.
+int renderSections(Scene &scene)
+{
+    const double sectionLength = Config::instance().maxPageLength();
+    const QSizeF size = scene.posterSize();
+    const int width = int(std::lround(size.width() * dotsPerMillimetre));
+    int sections = 0;
+    scene.setOutputMode(true);
+    for (double top = 0.0; top < size.height(); top += sectionLength, ++sections) {
+        const double length = std::min(sectionLength, size.height() - top);
+        QImage section(width, int(std::lround(length * dotsPerMillimetre)), QImage::Format_RGB32);
+        section.fill(Qt::white);
+        QPainter painter(&section);
+        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(section.size())),
+                     QRectF(0.0, top, size.width(), length), Qt::IgnoreAspectRatio);
+    }
+    scene.setOutputMode(false);
+    return sections;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int itemCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    Config::instance().setSnapToGrid(false);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pathitems.tzf"));
+
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<Scene> generated = generatePoster(itemCount);
+    std::printf("generated %d items in %lld ms; peak memory %ld MB\n", itemCount, timer.elapsed(),
+                peakResidentMegabytes());
+
+    bool saved = true;
+    const double saveTime
+        = medianMilliseconds(runs, [&] { saved &= savePoster(*generated, path); });
+    if (!saved) {
+        std::fprintf(stderr, "saving failed\n");
+        return 1;
+    }
+    std::printf("save: %.0f ms (median of %d), %lld bytes; peak memory %ld MB\n", saveTime, runs,
+                QFile(path).size(), peakResidentMegabytes());
+    generated.reset();
+
+    std::unique_ptr<Scene> opened;
+    const double openTime = medianMilliseconds(runs, [&] {
+        opened.reset();
+        opened = openPoster(path);
+    });
+    if (!opened || opened->canvasItems().size() != itemCount) {
+        std::fprintf(stderr, "opening failed\n");
+        return 1;
+    }
+    std::printf("open: %.0f ms (median of %d); peak memory %ld MB\n", openTime, runs,
+                peakResidentMegabytes());
+
+    const double resaveTime = medianMilliseconds(runs, [&] { saved &= savePoster(*opened, path); });
+    std::printf("save of the opened poster: %.0f ms (median of %d)\n", resaveTime, runs);
+
+    int sections = 0;
+    const int renderRuns = std::max(1, runs / 2);
+    const double renderTime
+        = medianMilliseconds(renderRuns, [&] { sections = renderSections(*opened); });
+    std::printf("render at 300 dpi: %.0f ms for %d sections (median of %d); peak memory %ld MB\n",
+                renderTime, sections, renderRuns, peakResidentMegabytes());
+    return saved ? 0 : 1;
+}
