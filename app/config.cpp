@@ -142,6 +142,7 @@ void Config::setDefaults()
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(72.0);
     setDefaultFont(font);
+    buildDefaultPathStates();
 
     if (qApp) {
         QFont applicationFont = QApplication::font();
@@ -149,6 +150,27 @@ void Config::setDefaults()
         QApplication::setFont(applicationFont);
     }
     m_posterOptionsModified = false;
+}
+
+void Config::buildDefaultPathStates()
+{
+    PathState state;
+    state.penStyle = Qt::SolidLine;
+    state.joinStyle = Qt::RoundJoin;
+    state.miterLimit = 2.0;
+    state.penWidth = 0.0;
+    state.effects = 0;
+    state.brushStyle = Qt::NoBrush;
+    m_defaultPathStates.fill(state);
+    // Text and barcodes are filled shapes; everything else starts as an outline.
+    for (DefaultKind filled :
+         {DefaultKind::Text, DefaultKind::LinearBarcode, DefaultKind::TwoDimensionalBarcode})
+        m_defaultPathStates[size_t(filled)].brushStyle = Qt::SolidPattern;
+}
+
+const PathState &Config::defaultPathState(DefaultKind kind) const
+{
+    return m_defaultPathStates[size_t(kind)];
 }
 
 void Config::load()

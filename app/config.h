@@ -2,6 +2,8 @@
 
 #include "units.h"
 
+#include "items/pathstate.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMap>
@@ -106,6 +108,18 @@ public:
     int maxChunkLength() const { return m_maxChunkLength; }
     QString command(int index) const;
 
+    // The stroke, fill and effects that new items of each kind start with, and the panel's own.
+    enum class DefaultKind {
+        Text,
+        Chart,
+        Calendar,
+        LinearBarcode,
+        TwoDimensionalBarcode,
+        Symbol,
+        StrokeFillPanel,
+    };
+    const PathState &defaultPathState(DefaultKind kind) const;
+
     QFont defaultFont() const { return m_defaultFont; }
     void setDefaultFont(const QFont &font);
 
@@ -149,6 +163,7 @@ private:
     void loadGridSizes(QSettings &settings);
     void loadPrintTuning(QSettings &settings);
     void loadDefaultFont(QSettings &settings);
+    void buildDefaultPathStates();
     static bool isValidGridSize(int units, const QSizeF &size);
 
     int m_units = UnitsInches;
@@ -180,6 +195,7 @@ private:
     int m_maxChunkLength = 3000;
     std::array<QString, 3> m_commands;
     QFont m_defaultFont;
+    std::array<PathState, 7> m_defaultPathStates;
     QMap<QString, QString> m_directories;
     bool m_posterColorFlag = false;
     bool m_posterOptionsModified = false;

@@ -352,6 +352,8 @@ void MainWindow::createDocks()
     m_strokeFillWidget = new StrokeFillWidget;
     m_strokeFillWidget->setObjectName(QStringLiteral("dockWidgetContents"));
     m_strokeFillWidget->setConfigEnabled(false);
+    m_strokeFillWidget->setPathState(
+        Config::instance().defaultPathState(Config::DefaultKind::StrokeFillPanel));
     m_dockStrokeFill = addDock("dockStrokeFill", tr("Stroke and Fill"), Qt::RightDockWidgetArea,
                                m_strokeFillWidget);
     // The item palette arrives with the item kinds it creates; until then its dock holds an
@@ -696,7 +698,7 @@ void MainWindow::pathApplySlot(const PathState *pState, uint uFields)
 void MainWindow::contextMenuSlot(QGraphicsItem *pItem, QPoint)
 {
     // The panel shows the stroke and fill of the item pressed on, or the defaults.
-    PathState state;
+    PathState state = Config::instance().defaultPathState(Config::DefaultKind::StrokeFillPanel);
     if (const auto pathItem = dynamic_cast<const PathItem *>(CanvasItem::asCanvasItem(pItem)))
         pathItem->getPathState(state);
     m_strokeFillWidget->setPathState(state);

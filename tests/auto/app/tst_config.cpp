@@ -25,6 +25,8 @@ private Q_SLOTS:
     void snapToGrid();
     void defaultFontFromFile();
     void directoryFor();
+    void defaultPathStates_data();
+    void defaultPathStates();
 
 private:
     static QString settingsPath();
@@ -315,6 +317,32 @@ void tst_Config::directoryFor()
     config.setDirectoryFor("tzf", posters);
     QVERIFY(QFileInfo(posters).isDir());
     QCOMPARE(config.directoryFor("tzf"), posters);
+}
+
+void tst_Config::defaultPathStates_data()
+{
+    QTest::addColumn<Config::DefaultKind>("kind");
+    QTest::addColumn<int>("brushStyle");
+
+    QTest::newRow("text") << Config::DefaultKind::Text << int(Qt::SolidPattern);
+    QTest::newRow("linear barcode") << Config::DefaultKind::LinearBarcode << int(Qt::SolidPattern);
+    QTest::newRow("2D barcode") << Config::DefaultKind::TwoDimensionalBarcode
+                                << int(Qt::SolidPattern);
+    QTest::newRow("chart") << Config::DefaultKind::Chart << int(Qt::NoBrush);
+    QTest::newRow("symbol") << Config::DefaultKind::Symbol << int(Qt::NoBrush);
+    QTest::newRow("panel") << Config::DefaultKind::StrokeFillPanel << int(Qt::NoBrush);
+}
+
+void tst_Config::defaultPathStates()
+{
+    QFETCH(Config::DefaultKind, kind);
+    const PathState &state = Config::instance().defaultPathState(kind);
+    QTEST(state.brushStyle, "brushStyle");
+    QCOMPARE(state.penStyle, int(Qt::SolidLine));
+    QCOMPARE(state.joinStyle, int(Qt::RoundJoin));
+    QCOMPARE(state.miterLimit, 2.0);
+    QCOMPARE(state.penWidth, 0.0);
+    QCOMPARE(state.effects, quint16(0));
 }
 
 QTEST_MAIN(tst_Config)
