@@ -7,6 +7,8 @@
 #include "items/drawingitem.h"
 #include "items/itemfactory.h"
 
+#include "../posterfile/posterfilebytes.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QTest>
@@ -202,25 +204,9 @@ bool load(Scene &scene, const QByteArray &bytes, QString *errorString = nullptr)
     return read;
 }
 
-// Where field 4 starts: after both versions and the preview, whose PNG is walked chunk by chunk.
-qsizetype optionsOffset(const QByteArray &bytes)
-{
-    qsizetype offset = 8;
-    if (qFromBigEndian<qint32>(bytes.constData() + offset) == 0)
-        return offset + 4;
-    offset += 4 + 8;
-    for (;;) {
-        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + offset);
-        const QByteArray type = bytes.mid(offset + 4, 4);
-        offset += 12 + length;
-        if (type == "IEND")
-            return offset;
-    }
-}
-
 QByteArray fromOptionsOn(const QByteArray &bytes)
 {
-    return bytes.mid(optionsOffset(bytes));
+    return bytes.mid(PosterFileBytes::optionsOffset(bytes));
 }
 
 QVector<QPointF> pointsOf(const CanvasItem *item)
@@ -422,7 +408,7 @@ void TestItemFiles::everyTruncationIsRefusedOrARecordBoundary()
     const qsizetype secondItemStart = fromOptionsOn(save(scene)).size();
     addItem(scene, itemSetups().at(3));
     const QByteArray whole = save(scene);
-    const qsizetype optionsStart = optionsOffset(whole);
+    const qsizetype optionsStart = PosterFileBytes::optionsOffset(whole);
 
     for (qsizetype length = itemsStart; length < whole.size() - optionsStart; ++length) {
         Scene reread;

@@ -1,3 +1,4 @@
+#include "posterfilebytes.h"
 #include "testitem.h"
 
 #include "app/config.h"
@@ -100,22 +101,6 @@ bool load(Scene &scene, const QByteArray &bytes, PosterReader::Error *error = nu
     if (errorString)
         *errorString = reader.errorString();
     return read;
-}
-
-// Where field 4 starts: after both versions and the preview, whose PNG is walked chunk by chunk.
-qsizetype optionsOffset(const QByteArray &bytes)
-{
-    qsizetype offset = 8;
-    if (qFromBigEndian<qint32>(bytes.constData() + offset) == 0)
-        return offset + 4;
-    offset += 4 + 8;
-    for (;;) {
-        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + offset);
-        const QByteArray type = bytes.mid(offset + 4, 4);
-        offset += 12 + length;
-        if (type == "IEND")
-            return offset;
-    }
 }
 
 QImage previewOf(const QByteArray &bytes)
@@ -377,7 +362,8 @@ void tst_PosterFile::saveReadSaveIsStable()
     QCOMPARE(reread.currentLayer()->id(), top->id());
     QCOMPARE(reread.canvasItems().size(), 4);
     const QByteArray second = save(reread);
-    QCOMPARE(second.mid(optionsOffset(second)), first.mid(optionsOffset(first)));
+    QCOMPARE(second.mid(PosterFileBytes::optionsOffset(second)),
+             first.mid(PosterFileBytes::optionsOffset(first)));
 }
 
 void tst_PosterFile::hiddenLayerKeepsItsItems()
@@ -632,7 +618,8 @@ void tst_PosterFile::storedPostersOpen()
     QVERIFY2(reader.read(&buffer), qPrintable(reader.errorString()));
     reader.options().applyToConfig();
     const QByteArray saved = save(scene);
-    QCOMPARE(saved.mid(optionsOffset(saved)), stored.mid(optionsOffset(stored)));
+    QCOMPARE(saved.mid(PosterFileBytes::optionsOffset(saved)),
+             stored.mid(PosterFileBytes::optionsOffset(stored)));
 }
 
 QTEST_MAIN(tst_PosterFile)

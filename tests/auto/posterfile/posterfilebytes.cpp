@@ -1,0 +1,22 @@
+#include "posterfilebytes.h"
+
+#include <QtEndian>
+
+namespace PosterFileBytes {
+
+qsizetype optionsOffset(const QByteArray &bytes)
+{
+    qsizetype offset = 8;
+    if (qFromBigEndian<qint32>(bytes.constData() + offset) == 0)
+        return offset + 4;
+    offset += 4 + 8;
+    for (;;) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + offset);
+        const QByteArray type = bytes.mid(offset + 4, 4);
+        offset += 12 + length;
+        if (type == "IEND")
+            return offset;
+    }
+}
+
+} // namespace PosterFileBytes

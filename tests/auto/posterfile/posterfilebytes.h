@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+// Helpers for tests that compare the bytes of poster files.
+namespace PosterFileBytes {
+
+// Where the options (field 4) start: after both versions and the preview, whose PNG is walked
+// chunk by chunk. Only for files the tests wrote themselves.
+qsizetype optionsOffset(const QByteArray &bytes);
+
+} // namespace PosterFileBytes
