@@ -7,6 +7,10 @@
 add_custom_target(fuzzers)
 
 function(tessaly_add_fuzzer name)
+    # A build without tests (./run.sh) has no use for the targets.
+    if(NOT TESSALY_FUZZ AND NOT BUILD_TESTING)
+        return()
+    endif()
     cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT ARG_SECONDS)
         set(ARG_SECONDS 20)
