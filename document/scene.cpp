@@ -608,10 +608,7 @@ void Scene::alignObjects(Qt::Alignment flags)
         if (movedBeyondTolerance(before, item->absolutePosition()))
             moved.append({item, before});
     }
-    if (moved.isEmpty())
-        return;
-    pushOperation(new OpMoveXY(moved));
-    sendDimensionSignals();
+    recordMoves(moved);
 }
 
 void Scene::centerObjects(int flags)
@@ -628,10 +625,7 @@ void Scene::centerObjects(int flags)
         if (movedBeyondTolerance(before, item->absolutePosition()))
             moved.append({item, before});
     }
-    if (moved.isEmpty())
-        return;
-    pushOperation(new OpMoveXY(moved));
-    sendDimensionSignals();
+    recordMoves(moved);
 }
 
 void Scene::setPrimaryItem(CanvasItem *item)
@@ -824,10 +818,7 @@ void Scene::moveSelection(const QPointF &delta)
         if (item->absolutePosition() != before)
             moved.append({item, before});
     }
-    if (moved.isEmpty())
-        return;
-    pushOperation(new OpMoveXY(moved));
-    sendDimensionSignals();
+    recordMoves(moved);
 }
 
 void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -1025,4 +1016,13 @@ void Scene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
         }
     }
     QGraphicsScene::contextMenuEvent(event);
+}
+
+// Records the items that moved as one step; nothing when none did.
+void Scene::recordMoves(const QList<OpMoveXY::ItemPosition> &moved)
+{
+    if (moved.isEmpty())
+        return;
+    pushOperation(new OpMoveXY(moved));
+    sendDimensionSignals();
 }

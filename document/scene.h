@@ -161,6 +161,7 @@ private:
     QList<CanvasItem *> visibleTopLevelCanvasItems() const;
     void selectNeighbour(bool forward);
     void moveSelection(const QPointF &delta);
+    void recordMoves(const QList<std::pair<CanvasItem *, QPointF>> &moved);
     QGraphicsItem *pressTarget(const QPointF &scenePos, const QTransform &viewTransform) const;
     void startMoving(CanvasItem *target);
     void finishMoving();
