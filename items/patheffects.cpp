@@ -64,9 +64,51 @@ QPainterPath finiteOr(const QPainterPath &result, const QPainterPath &fallback)
     return hasOnlyFiniteElements(result) ? result : fallback;
 }
 
+QPointF cubicPoint(const QPointF &start, const QPointF &control1, const QPointF &control2,
+                   const QPointF &end, double t)
+{
+    const double u = 1.0 - t;
+    return u * u * u * start + 3.0 * u * u * t * control1 + 3.0 * u * t * t * control2
+           + t * t * t * end;
+}
+
+// The length along the path with every curve measured over a fixed number of chords. Qt's own
+// measure subdivides until it is exact, which takes seconds on curves with far-off control points
+// from a damaged file; a fixed count is as good for telling a path of a millimetre from a longer
+// one.
+double approximateLength(const QPainterPath &path)
+{
+    constexpr int chordsPerCurve = 16;
+    double length = 0.0;
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            current = element;
+        } else if (element.isLineTo()) {
+            length += QLineF(current, element).length();
+            current = element;
+        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPointF control1 = element;
+            const QPointF control2 = path.elementAt(i + 1);
+            const QPointF end = path.elementAt(i + 2);
+            QPointF previous = current;
+            for (int chord = 1; chord <= chordsPerCurve; ++chord) {
+                const QPointF next
+                    = cubicPoint(current, control1, control2, end, double(chord) / chordsPerCurve);
+                length += QLineF(previous, next).length();
+                previous = next;
+            }
+            current = end;
+            i += 2;
+        }
+    }
+    return length;
+}
+
 bool isShortPath(const QPainterPath &path)
 {
-    return !(path.length() > 1.0);
+    return !(approximateLength(path) > 1.0);
 }
 
 bool isWithinUnitSquare(const QPointF &point)
