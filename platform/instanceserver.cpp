@@ -28,7 +28,10 @@ InstanceServer::InstanceServer(const QString &name, QObject *parent)
 
 InstanceServer::~InstanceServer()
 {
-    // The sockets are children of this object; closing the server frees the name.
+    // Connections still being read go first, while the state their signals use still exists.
+    const QList<QLocalSocket *> sockets = m_connections.keys();
+    for (QLocalSocket *socket : sockets)
+        drop(socket);
     m_server.close();
 }
 

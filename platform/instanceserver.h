@@ -20,6 +20,8 @@ class InstanceServer : public QObject
 
 public:
     static constexpr std::chrono::milliseconds defaultReadTimeout{5000};
+    // Further connections are refused while this many are being read, so that opening many
+    // connections cannot exhaust memory.
     static constexpr int maxPendingConnections = 16;
 
     explicit InstanceServer(QObject *parent = nullptr);
