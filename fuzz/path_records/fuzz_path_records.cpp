@@ -2,38 +2,12 @@
 // cleanly or give an item that can be measured and written again.
 #include "document/canvasitem.h"
 #include "items/itemfactory.h"
+#include "tests/auto/items/itemrecordbytes.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QDataStream>
 
 #include <cstdint>
 #include <memory>
-
-namespace {
-
-constexpr uint recordVersion = 1000001;
-
-std::unique_ptr<CanvasItem> readFrom(const QByteArray &bytes, int typeCode)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream stream(&buffer);
-    stream.setVersion(QDataStream::Qt_4_7);
-    return std::unique_ptr<CanvasItem>(readItem(stream, typeCode, recordVersion, nullptr));
-}
-
-QByteArray written(const CanvasItem &item)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_4_7);
-    item.write(stream);
-    return bytes;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -48,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes
         = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     for (int typeCode : {int(DrawingItemType), int(CurveItemType)}) {
-        const std::unique_ptr<CanvasItem> item = readFrom(bytes, typeCode);
+        const std::unique_ptr<CanvasItem> item = ItemRecordBytes::read(bytes, typeCode);
         if (!item)
             continue;
         item->graphicsItem()->boundingRect();
         item->size();
-        written(*item);
+        ItemRecordBytes::written(*item);
     }
     return 0;
 }

@@ -53,6 +53,15 @@ RepositoryHandle openRepository(const QString &path)
     return handle;
 }
 
+// The resource with an id, or null after saying that there is none.
+ResourceHandle findResource(pdrRepository *repository, int32_t id)
+{
+    ResourceHandle resource(pdrGetResource(repository, id));
+    if (!resource)
+        printError(QStringLiteral("no resource %1").arg(id));
+    return resource;
+}
+
 // Reads an option value such as "--limit 5" out of the arguments, removing both.
 bool takeOption(QStringList *arguments, const QString &name, QString *value)
 {
@@ -250,11 +259,9 @@ int Commands::show(const QStringList &arguments)
     const RepositoryHandle repository = openRepository(arguments.at(0));
     if (!repository)
         return ExitFailure;
-    const ResourceHandle resource(pdrGetResource(repository.get(), id));
-    if (!resource) {
-        printError(QStringLiteral("no resource %1").arg(id));
+    const ResourceHandle resource = findResource(repository.get(), id);
+    if (!resource)
         return ExitFailure;
-    }
     const QUuid guid = QUuid::fromRfc4122(
         QByteArrayView(reinterpret_cast<const char *>(resource->guid), sizeof resource->guid));
     std::printf("Id: %d\nName: %s\nType: %d %s\nGuid: %s\nSize: %g x %g\nDescription: %s\n"
@@ -279,11 +286,9 @@ int Commands::exportResource(const QStringList &arguments)
     const RepositoryHandle repository = openRepository(rest.at(0));
     if (!repository)
         return ExitFailure;
-    const ResourceHandle resource(pdrGetResource(repository.get(), id));
-    if (!resource) {
-        printError(QStringLiteral("no resource %1").arg(id));
+    const ResourceHandle resource = findResource(repository.get(), id);
+    if (!resource)
         return ExitFailure;
-    }
     if (!writeFile(rest.at(2), reinterpret_cast<const char *>(resource->data), resource->dataSize))
         return ExitFailure;
     if (!thumbnailPath.isEmpty()

@@ -181,17 +181,6 @@ PathItem *addItem(Scene &scene, const ItemSetup &setup)
     return item;
 }
 
-QByteArray save(Scene &scene)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    PosterWriter writer(&scene);
-    if (!writer.write(&buffer))
-        qWarning() << "writing failed:" << writer.errorString();
-    return bytes;
-}
-
 bool load(Scene &scene, const QByteArray &bytes, QString *errorString = nullptr)
 {
     QBuffer buffer;
@@ -249,7 +238,7 @@ QByteArray posterWithRecord(int typeCode, const QByteArray &record)
 {
     Scene scene;
     scene.setPosterSize(QSizeF(600.0, 600.0));
-    QByteArray bytes = save(scene);
+    QByteArray bytes = PosterFileBytes::written(scene);
     QDataStream stream(&bytes, QIODevice::Append);
     stream << qint32(typeCode);
     stream.writeRawData(record.constData(), int(record.size()));
@@ -320,13 +309,13 @@ void TestItemFiles::itemSurvivesSaveAndReload()
     scene.setPosterSize(QSizeF(914.4, 1168.4));
     const PathItem *original = addItem(scene, itemSetups().at(setupIndex));
 
-    const QByteArray first = save(scene);
+    const QByteArray first = PosterFileBytes::written(scene);
     Scene reread;
     QString error;
     QVERIFY2(load(reread, first, &error), qPrintable(error));
     QCOMPARE(reread.canvasItems().size(), 1);
     compareItems(itemWithSerial(reread, original->serialNumber()), original);
-    const QByteArray second = save(reread);
+    const QByteArray second = PosterFileBytes::written(reread);
     QCOMPARE(fromOptionsOn(second), fromOptionsOn(first));
 }
 
@@ -342,7 +331,7 @@ void TestItemFiles::mixedPosterSurvivesSaveAndReload()
         originals.append(addItem(scene, itemSetups().at(i)));
     }
 
-    const QByteArray first = save(scene);
+    const QByteArray first = PosterFileBytes::written(scene);
     Scene reread;
     QString error;
     QVERIFY2(load(reread, first, &error), qPrintable(error));
@@ -353,12 +342,12 @@ void TestItemFiles::mixedPosterSurvivesSaveAndReload()
         compareItems(read, original);
         QCOMPARE(read->layerId(), original->layerId());
     }
-    const QByteArray second = save(reread);
+    const QByteArray second = PosterFileBytes::written(reread);
     QCOMPARE(fromOptionsOn(second), fromOptionsOn(first));
     // A second generation changes nothing either.
     Scene again;
     QVERIFY(load(again, second));
-    QCOMPARE(fromOptionsOn(save(again)), fromOptionsOn(first));
+    QCOMPARE(fromOptionsOn(PosterFileBytes::written(again)), fromOptionsOn(first));
 }
 
 void TestItemFiles::damagedItemRecordsAreRefused_data()
@@ -403,11 +392,11 @@ void TestItemFiles::everyTruncationIsRefusedOrARecordBoundary()
     // Offsets are counted from field 4, since the preview before it differs with the contents.
     Scene scene;
     scene.setPosterSize(QSizeF(600.0, 600.0));
-    const qsizetype itemsStart = fromOptionsOn(save(scene)).size();
+    const qsizetype itemsStart = fromOptionsOn(PosterFileBytes::written(scene)).size();
     addItem(scene, itemSetups().at(1));
-    const qsizetype secondItemStart = fromOptionsOn(save(scene)).size();
+    const qsizetype secondItemStart = fromOptionsOn(PosterFileBytes::written(scene)).size();
     addItem(scene, itemSetups().at(3));
-    const QByteArray whole = save(scene);
+    const QByteArray whole = PosterFileBytes::written(scene);
     const qsizetype optionsStart = PosterFileBytes::optionsOffset(whole);
 
     for (qsizetype length = itemsStart; length < whole.size() - optionsStart; ++length) {

@@ -1,4 +1,6 @@
 #include "document/itemrecordprefix.h"
+#include "itemrecordbytes.h"
+
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 #include "items/itemfactory.h"
@@ -12,8 +14,6 @@
 #include <memory>
 
 namespace {
-
-constexpr uint version = 1000001;
 
 // The body of a path item record with valid values, for building damaged records field by field.
 struct Body
@@ -63,25 +63,6 @@ QByteArray drawingRecord(const Body &body)
 {
     const QVector<QPointF> points{{1, 2}, {30, 4}, {12, 25}};
     return drawingRecord(ItemRecordPrefix(), body, qint32(points.size()), points);
-}
-
-std::unique_ptr<CanvasItem> readRecord(const QByteArray &bytes, int typeCode)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream stream(&buffer);
-    stream.setVersion(QDataStream::Qt_4_7);
-    return std::unique_ptr<CanvasItem>(readItem(stream, typeCode, version, nullptr));
-}
-
-QByteArray written(const CanvasItem &item)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_4_7);
-    item.write(stream);
-    return bytes;
 }
 
 QVector<QPointF> pointsOf(const CanvasItem *item)
@@ -156,8 +137,8 @@ void TestPathRecords::roundTrip()
     item->setPosition(QPointF(100.5, 200.25));
     item->setHelpText(QStringLiteral("help"));
 
-    const QByteArray first = written(*item);
-    const std::unique_ptr<CanvasItem> read = readRecord(first, typeCode);
+    const QByteArray first = ItemRecordBytes::written(*item);
+    const std::unique_ptr<CanvasItem> read = ItemRecordBytes::read(first, typeCode);
     QVERIFY(read);
     QCOMPARE(read->graphicsItem()->type(), typeCode);
     QCOMPARE(pointsOf(read.get()), points);
@@ -165,7 +146,7 @@ void TestPathRecords::roundTrip()
     QCOMPARE(read->position(), item->position());
     QCOMPARE(read->graphicsItem()->pos(), item->pos());
     QCOMPARE(dynamic_cast<PathItem *>(read.get())->currentPath(), item->currentPath());
-    QCOMPARE(written(*read), first);
+    QCOMPARE(ItemRecordBytes::written(*read), first);
 }
 
 void TestPathRecords::stylesSnapToValidValues_data()
@@ -206,7 +187,8 @@ void TestPathRecords::stylesSnapToValidValues()
         body.brushStyle = stored;
     else
         body.frameStyle = stored;
-    const std::unique_ptr<CanvasItem> read = readRecord(drawingRecord(body), DrawingItemType);
+    const std::unique_ptr<CanvasItem> read
+        = ItemRecordBytes::read(drawingRecord(body), DrawingItemType);
     QVERIFY(read);
     const auto *item = dynamic_cast<PathItem *>(read.get());
     const QHash<QString, int> actual{{"cap", item->capStyle()},
@@ -254,17 +236,17 @@ void TestPathRecords::damagedRecordsAreRefused_data()
 void TestPathRecords::damagedRecordsAreRefused()
 {
     QFETCH(QByteArray, record);
-    QVERIFY(!readRecord(record, DrawingItemType));
+    QVERIFY(!ItemRecordBytes::read(record, DrawingItemType));
 }
 
 void TestPathRecords::truncatedRecordsAreRefused()
 {
     CurveItem curve(nullptr);
     curve.setPoints({{1, 2}, {3, 4}, {5, 6}}, false);
-    const QByteArray whole = written(curve);
-    QVERIFY(readRecord(whole, CurveItemType));
+    const QByteArray whole = ItemRecordBytes::written(curve);
+    QVERIFY(ItemRecordBytes::read(whole, CurveItemType));
     for (qsizetype length = 0; length < whole.size(); ++length)
-        QVERIFY2(!readRecord(whole.left(length), CurveItemType),
+        QVERIFY2(!ItemRecordBytes::read(whole.left(length), CurveItemType),
                  qPrintable(QString::number(length)));
 }
 

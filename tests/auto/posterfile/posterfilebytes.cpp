@@ -1,5 +1,9 @@
 #include "posterfilebytes.h"
 
+#include "document/posterwriter.h"
+
+#include <QBuffer>
+#include <QDebug>
 #include <QtEndian>
 
 namespace PosterFileBytes {
@@ -17,6 +21,17 @@ qsizetype optionsOffset(const QByteArray &bytes)
         if (type == "IEND")
             return offset;
     }
+}
+
+QByteArray written(Scene &scene)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    PosterWriter writer(&scene);
+    if (!writer.write(&buffer))
+        qWarning() << "writing failed:" << writer.errorString();
+    return bytes;
 }
 
 } // namespace PosterFileBytes

@@ -77,17 +77,6 @@ QByteArray bigEndian(quint32 value)
     return bytes;
 }
 
-QByteArray save(Scene &scene)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    PosterWriter writer(&scene);
-    if (!writer.write(&buffer))
-        qWarning() << "writing failed:" << writer.errorString();
-    return bytes;
-}
-
 bool load(Scene &scene, const QByteArray &bytes, PosterReader::Error *error = nullptr,
           QString *errorString = nullptr)
 {
@@ -208,7 +197,7 @@ void tst_PosterFile::oneLayerPosterFieldByField()
     config.setBarcodeEscape(false);
     config.setCodabarStartStop(QStringLiteral("C&D"));
 
-    const QByteArray bytes = save(scene);
+    const QByteArray bytes = PosterFileBytes::written(scene);
     QDataStream stream(bytes);
     stream.setVersion(12);
     qint32 streamVersion = 0, formatVersion = 0;
@@ -355,13 +344,13 @@ void tst_PosterFile::saveReadSaveIsStable()
     scene.setLayerVisible(hidden, false);
     scene.setCurrentLayer(top);
 
-    const QByteArray first = save(scene);
+    const QByteArray first = PosterFileBytes::written(scene);
     Scene reread;
     QVERIFY(load(reread, first));
     QCOMPARE(reread.layerNames(), scene.layerNames());
     QCOMPARE(reread.currentLayer()->id(), top->id());
     QCOMPARE(reread.canvasItems().size(), 4);
-    const QByteArray second = save(reread);
+    const QByteArray second = PosterFileBytes::written(reread);
     QCOMPARE(second.mid(PosterFileBytes::optionsOffset(second)),
              first.mid(PosterFileBytes::optionsOffset(first)));
 }
@@ -377,7 +366,7 @@ void tst_PosterFile::hiddenLayerKeepsItsItems()
     scene.createLayer(QStringLiteral("Top"));
 
     Scene reread;
-    QVERIFY(load(reread, save(scene)));
+    QVERIFY(load(reread, PosterFileBytes::written(scene)));
     const Layer *readHidden = reread.layerById(hidden->id());
     QVERIFY(readHidden);
     QVERIFY(!readHidden->isVisible());
@@ -410,7 +399,7 @@ void tst_PosterFile::previewSize()
 
     Scene scene;
     scene.setPosterSize(posterSize);
-    QCOMPARE(previewOf(save(scene)).size(), previewSize);
+    QCOMPARE(previewOf(PosterFileBytes::written(scene)).size(), previewSize);
 }
 
 void tst_PosterFile::failingDeviceFailsTheWrite_data()
@@ -431,7 +420,7 @@ void tst_PosterFile::failingDeviceFailsTheWrite()
     scene.setPosterSize(QSizeF(600.0, 300.0));
     addItem(scene, scene.currentLayer(), 1, QPointF(10.0, 10.0));
     if (capacity < 0)
-        capacity += save(scene).size();
+        capacity += PosterFileBytes::written(scene).size();
     FailingDevice device(capacity);
     PosterWriter writer(&scene);
     QVERIFY(!writer.write(&device));
@@ -462,7 +451,7 @@ void tst_PosterFile::everyPrefixIsRefusedOrARecordBoundary()
     scene.setPosterSize(QSizeF(600.0, 300.0));
     TestItem *first = addItem(scene, scene.currentLayer(), 1, QPointF(10.0, 10.0));
     TestItem *second = addItem(scene, scene.currentLayer(), 2, QPointF(20.0, 20.0));
-    const QByteArray bytes = save(scene);
+    const QByteArray bytes = PosterFileBytes::written(scene);
 
     auto recordSize = [](const TestItem *item) {
         QByteArray record;
@@ -577,7 +566,7 @@ void tst_PosterFile::itemsNeedAKnownKind()
     Scene scene;
     scene.setPosterSize(QSizeF(600.0, 300.0));
     addItem(scene, scene.currentLayer(), 5, QPointF(10.0, 10.0));
-    const QByteArray bytes = save(scene);
+    const QByteArray bytes = PosterFileBytes::written(scene);
 
     Scene withoutCreator;
     QBuffer buffer;
@@ -617,7 +606,7 @@ void tst_PosterFile::storedPostersOpen()
     PosterReader reader(&scene, TestItem::createWithProgramKinds);
     QVERIFY2(reader.read(&buffer), qPrintable(reader.errorString()));
     reader.options().applyToConfig();
-    const QByteArray saved = save(scene);
+    const QByteArray saved = PosterFileBytes::written(scene);
     QCOMPARE(saved.mid(PosterFileBytes::optionsOffset(saved)),
              stored.mid(PosterFileBytes::optionsOffset(stored)));
 }
