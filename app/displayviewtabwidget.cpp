@@ -287,25 +287,25 @@ bool DisplayViewTabWidget::replaceWithFile(int index)
     return true;
 }
 
-// Returns false when the tab was closed.
-bool DisplayViewTabWidget::checkTab(Tab *tab)
+// Asks about one tab whose file changed or went away. Each change is asked about once: a tab
+// that keeps its poster, because the user said No or the reload failed, takes the file's new
+// time as seen.
+void DisplayViewTabWidget::checkTab(Tab *tab)
 {
     const QFileInfo file(tab->fileName());
     if (file.exists()) {
         if (file.lastModified() == tab->fileTime())
-            return true;
-        // Asked once per change: answering No takes this time as seen.
-        const int index = indexOf(tab);
-        setCurrentIndex(index);
+            return;
+        setCurrentIndex(indexOf(tab));
         const auto answer
             = Dialogs::question(this, tr("File changed"),
                                 tr("The file %0 has been modified. Do you want to reload this tab?")
                                     .arg(tab->fileName()));
-        if (answer == QMessageBox::Yes && indexOf(tab) >= 0)
-            return !replaceWithFile(indexOf(tab));
-        if (indexOf(tab) >= 0)
+        if (indexOf(tab) < 0)
+            return;
+        if (answer != QMessageBox::Yes || !replaceWithFile(indexOf(tab)))
             tab->rememberFileTime();
-        return true;
+        return;
     }
     setCurrentIndex(indexOf(tab));
     const auto answer = Dialogs::question(
@@ -313,13 +313,11 @@ bool DisplayViewTabWidget::checkTab(Tab *tab)
         tr("The file %0 has been deleted or moved. Do you want to close this tab?")
             .arg(tab->fileName()));
     if (indexOf(tab) < 0)
-        return false;
-    if (answer == QMessageBox::Yes) {
+        return;
+    if (answer == QMessageBox::Yes)
         removeAndDelete(indexOf(tab));
-        return false;
-    }
-    tab->setSaved(false);
-    return true;
+    else
+        tab->setSaved(false);
 }
 
 void DisplayViewTabWidget::checkTabs()

@@ -67,7 +67,7 @@ private:
     bool writeTab(int index);
     bool replaceWithFile(int index);
     void removeAndDelete(int index);
-    bool checkTab(Tab *tab);
+    void checkTab(Tab *tab);
 
     int m_untitledCounter = -1;
     bool m_checking = false;

@@ -347,24 +347,22 @@ void MainWindow::createDocks()
         dock->setObjectName(QLatin1String(objectName));
         dock->setWidget(contents);
         addDockWidget(area, dock);
-        return dock;
     };
     m_strokeFillWidget = new StrokeFillWidget;
     m_strokeFillWidget->setObjectName(QStringLiteral("dockWidgetContents"));
     m_strokeFillWidget->setConfigEnabled(false);
     m_strokeFillWidget->setPathState(
         Config::instance().defaultPathState(Config::DefaultKind::StrokeFillPanel));
-    m_dockStrokeFill = addDock("dockStrokeFill", tr("Stroke and Fill"), Qt::RightDockWidgetArea,
-                               m_strokeFillWidget);
+    addDock("dockStrokeFill", tr("Stroke and Fill"), Qt::RightDockWidgetArea, m_strokeFillWidget);
     // The item palette arrives with the item kinds it creates; until then its dock holds an
     // empty, disabled panel.
     auto palette = new QWidget;
     palette->setObjectName(QStringLiteral("dockedPathItemCase"));
     palette->setEnabled(false);
-    m_dockStockTools = addDock("dwStockTools", tr("Tools"), Qt::LeftDockWidgetArea, palette);
+    addDock("dwStockTools", tr("Tools"), Qt::LeftDockWidgetArea, palette);
     m_layerWidget = new LayerWidget;
     m_layerWidget->setObjectName(QStringLiteral("lwLayers"));
-    m_dockLayers = addDock("dwLayers", tr("Layers"), Qt::RightDockWidgetArea, m_layerWidget);
+    addDock("dwLayers", tr("Layers"), Qt::RightDockWidgetArea, m_layerWidget);
 }
 
 void MainWindow::createStatusBar()
@@ -862,13 +860,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || m_checkingTabs)
-        return;
-    // The questions asked by the check activate this window again when they close; the flag
-    // keeps those activations from starting a second check of the same change.
-    m_checkingTabs = true;
-    m_designTabs->checkTabs();
-    m_checkingTabs = false;
+    // The check's own questions activate the window again when they close; the tab widget
+    // neither starts a second check meanwhile nor asks twice about one change.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_designTabs->checkTabs();
 }
 
 static QString extensionOf(const QString &fileName)

@@ -13,7 +13,6 @@ class LayerWidget;
 class StrokeFillWidget;
 struct PathState;
 class QComboBox;
-class QDockWidget;
 class QFontComboBox;
 class QGraphicsItem;
 class QLabel;
@@ -118,7 +117,6 @@ private:
     void setEffect(quint16 bit, bool on);
 
     bool m_actionsLive = false;
-    bool m_checkingTabs = false;
     QHash<QString, QAction *> m_actions;
     DisplayViewTabWidget *m_designTabs = nullptr;
     QLabel *m_zoomLabel = nullptr;
@@ -126,9 +124,6 @@ private:
     QLabel *m_statusLabel = nullptr;
     QFontComboBox *m_fontBox = nullptr;
     QComboBox *m_sizeBox = nullptr;
-    QDockWidget *m_dockStrokeFill = nullptr;
-    QDockWidget *m_dockStockTools = nullptr;
-    QDockWidget *m_dockLayers = nullptr;
     LayerWidget *m_layerWidget = nullptr;
     StrokeFillWidget *m_strokeFillWidget = nullptr;
     std::unique_ptr<HelpLauncher> m_helpLauncher;

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void failedSaveKeepsOldFileAndModifiedTab();
     void saveIntoImpossiblePathFails();
     void failedReopenKeepsOpenPoster();
+    void changedFileIsAskedAboutOnce_data();
     void changedFileIsAskedAboutOnce();
     void deletedFileAnsweredNoAsksToSaveLater();
     void posterInMillimetresSwitchesUnits();
@@ -241,25 +242,39 @@ void tst_Tabs::failedReopenKeepsOpenPoster()
     QCOMPARE(m_dialogs->requests().last().title, QStringLiteral("Warning"));
 }
 
+void tst_Tabs::changedFileIsAskedAboutOnce_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("damaged");
+
+    QTest::newRow("keep the tab") << QMessageBox::No << false;
+    QTest::newRow("reload fails") << QMessageBox::Yes << true;
+}
+
 void tst_Tabs::changedFileIsAskedAboutOnce()
 {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, damaged);
     DisplayViewTabWidget tabs;
     Tab *tab = newTab(tabs);
     tab->setFileName(path(QStringLiteral("changed.tzf")));
     QVERIFY(tabs.save());
     QFile file(tab->fileName());
     QVERIFY(file.open(QIODevice::ReadWrite));
+    if (damaged)
+        file.write("not a poster");
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
                              QFileDevice::FileModificationTime));
     file.close();
 
-    m_dialogs->queueButton(QMessageBox::No);
+    m_dialogs->queueButton(answer);
     tabs.checkTabs();
-    QCOMPARE(m_dialogs->requests().size(), 1);
     QCOMPARE(m_dialogs->requests().first().title, QStringLiteral("File changed"));
+    const qsizetype asked = m_dialogs->requests().size();
     tabs.checkTabs();
-    QCOMPARE(m_dialogs->requests().size(), 1);
+    QCOMPARE(m_dialogs->requests().size(), asked);
     QCOMPARE(tabs.count(), 1);
+    QCOMPARE(tabs.currentTab(), tab);
 }
 
 void tst_Tabs::deletedFileAnsweredNoAsksToSaveLater()
