@@ -9,7 +9,6 @@ namespace Workbook {
 namespace {
 
 constexpr qint64 millisecondsPerDay = 86400000;
-constexpr int lastBuiltInNumberFormat = 48;
 
 // In the 1900 system serial 1 is a Sunday, and every serial counts one day, the phantom
 // 29 February 1900 included, so the weekday follows from the serial alone.

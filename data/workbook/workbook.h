@@ -14,8 +14,8 @@ enum class CellType { Empty, Blank, Number, String, Boolean, Error };
 enum class HorizontalAlignment { General, Left, Center, Right, Fill, Justify, Merge, Distributed };
 enum class VerticalAlignment { Top, Center, Bottom, Justify, Distributed };
 
-// One cell format: the number format identifier (built-in identifiers below 164, custom ones
-// listed in Book::customNumberFormats) and the alignment.
+// One cell format: the number format identifier (built-in identifiers up to 49, any other one
+// shown by its text in Book::customNumberFormats when the file gives one) and the alignment.
 struct CellFormat
 {
     int numberFormatId = 0;
@@ -67,14 +67,18 @@ struct Book
 {
     QList<Sheet> sheets;
     QList<CellFormat> formats;
+    // The highest identifier that always means the built-in format, whatever text a file gives
+    // it. Files may list these with texts for their own locale, and both file formats must show
+    // them alike; 49 is text, which a number cell shows in general form.
+    static constexpr int lastBuiltInNumberFormat = 49;
+
     QHash<int, QString> customNumberFormats; // identifier -> format text
     int activeSheet = 0;
     bool date1904 = false;
 
     const CellFormat *format(int index) const;
-    // The format text of a custom identifier, or a null string for a built-in one. Identifiers
-    // up to 48 are always built-in: files may list them with texts for their own locale, and
-    // both file formats must show them alike.
+    // The format text the file gives an identifier above lastBuiltInNumberFormat, or a null
+    // string for a built-in identifier and for one the file does not define.
     QString customNumberFormat(int id) const;
     // Splits a serial date number in this book's date system into its parts. Times are rounded
     // to the nearest millisecond. The 1900 system keeps its day 0 (0 January 1900) and the

@@ -48,7 +48,6 @@ enum FormulaResultType : quint8 {
 constexpr quint16 biff8Version = 0x0600;
 constexpr quint16 globalsSubstream = 0x0005;
 constexpr quint8 worksheetType = 0;
-constexpr int firstCustomFormatId = 164;
 constexpr int numErrorCode = 36;
 // What one stored cell costs, roughly: the hash node with its key and the cell itself.
 constexpr qint64 cellCost = 96;
@@ -258,7 +257,9 @@ bool BiffWorkbookParser::readFormat(const BiffRecord &record)
     QString text;
     if (!cursor.readUInt16(&id) || !cursor.readString(2, &text))
         return failDamaged(QStringLiteral("a number format is cut off"));
-    if (id >= firstCustomFormatId) {
+    // Other programs define their own formats below 164 too (from 50 on); only the built-in
+    // identifiers keep their fixed meaning.
+    if (id > Workbook::Book::lastBuiltInNumberFormat) {
         if (!chargeMemory(stringCost + 2 * text.size()))
             return false;
         m_book.customNumberFormats.insert(id, text);

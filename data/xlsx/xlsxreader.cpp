@@ -418,7 +418,7 @@ bool XlsxReader::readStyles(const QByteArray &contents, Workbook::Book *book)
         if (xml.name() == u"numFmt") {
             bool ok = false;
             const int id = attribute(attributes, QLatin1String("numFmtId")).toInt(&ok);
-            if (ok)
+            if (ok && id > Workbook::Book::lastBuiltInNumberFormat)
                 book->customNumberFormats.insert(
                     id, attribute(attributes, QLatin1String("formatCode")).toString());
         } else if (xml.name() == u"cellXfs") {

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void emptyActiveSheet();
     void failedOpen();
     void xlsAndXlsxAgree();
+    void secondProducer_data();
+    void secondProducer();
     void errorTexts_data();
     void errorTexts();
 
@@ -221,6 +223,54 @@ void tst_XlTableModel::xlsAndXlsxAgree()
     QVERIFY(xlsx.selectSheetAt(0));
     QCOMPARE(xlsx.index(1, 1).data().toString(), QStringLiteral("1234.50"));
     QCOMPARE(xlsx.index(9, 1).data().toString(), QStringLiteral("Grüße, Ελλάδα, 日本 €"));
+}
+
+void tst_XlTableModel::secondProducer_data()
+{
+    // Another program's files keep their own formats at identifiers from 50 on in xls; in xlsx
+    // it picks built-in identifiers where it knows an equal one, so the blank after a positive
+    // "#,##0 ;(#,##0)" survives only in xls.
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("xlsText");
+    QTest::addColumn<QString>("xlsxText");
+    QTest::newRow("d-mmm-yy") << 1 << "29-Feb-24"
+                              << "29-Feb-24";
+    QTest::newRow("m/d/yy h:mm") << 2 << "2/29/24 13:45"
+                                 << "2/29/24 13:45";
+    QTest::newRow("negative in parentheses") << 3 << "(1,234)"
+                                             << "(1,234)";
+    QTest::newRow("positive with blank") << 4 << "1,234,567 "
+                                         << "1,234,567";
+    QTest::newRow("percent") << 5 << "12.5%"
+                             << "12.5%";
+    QTest::newRow("long date") << 6 << "February 29, 2024"
+                               << "February 29, 2024";
+    QTest::newRow("time") << 7 << "3:05 PM"
+                          << "3:05 PM";
+    QTest::newRow("three decimals") << 8 << "3.142"
+                                    << "3.142";
+    QTest::newRow("fraction") << 9 << "3 3/4"
+                              << "3 3/4";
+    QTest::newRow("built-in 4") << 11 << "1,234.50"
+                                << "1,234.50";
+    QTest::newRow("text format keeps the number") << 12 << "42"
+                                                  << "42";
+}
+
+void tst_XlTableModel::secondProducer()
+{
+    QFETCH(int, row);
+    QFETCH(QString, xlsText);
+    QFETCH(QString, xlsxText);
+    const QString fixtures = QStringLiteral(TESSALY_WORKBOOK_FIXTURES);
+    XlTableModel xls(false);
+    XlTableModel xlsx(true);
+    QVERIFY2(xls.open(fixtures + QStringLiteral("/formats-gnumeric.xls")),
+             qPrintable(xls.errorString()));
+    QVERIFY2(xlsx.open(fixtures + QStringLiteral("/formats-gnumeric.xlsx")),
+             qPrintable(xlsx.errorString()));
+    QCOMPARE(xls.index(row, 1).data().toString(), xlsText);
+    QCOMPARE(xlsx.index(row, 1).data().toString(), xlsxText);
 }
 
 void tst_XlTableModel::errorTexts_data()

@@ -293,8 +293,9 @@ void tst_XlsReader::workbookGlobals()
 {
     const QByteArray globals = Biff::dateMode(true) + Biff::format(5, QStringLiteral("\"$\"#,##0"))
                                + Biff::format(164, QStringLiteral("0.0 \"m\""))
-                               + Biff::cellFormat(0) + Biff::cellFormat(164, 0x22)
-                               + Biff::cellFormat(14);
+                               + Biff::format(49, QStringLiteral("@"))
+                               + Biff::format(66, QStringLiteral("d-mmm-yy")) + Biff::cellFormat(0)
+                               + Biff::cellFormat(164, 0x22) + Biff::cellFormat(14);
     const QByteArray stream
         = Biff::workbook(globals, {{QStringLiteral("First"), Biff::rk(0, 0, 1, 0x3FF80000)},
                                    {QStringLiteral("Chart"), {}, 2},
@@ -312,10 +313,14 @@ void tst_XlsReader::workbookGlobals()
     QCOMPARE(book.formats.size(), 3);
     QCOMPARE(book.formats.at(1).numberFormatId, 164);
     QCOMPARE(book.formats.at(2).numberFormatId, 14);
-    // Built-in identifiers keep their own meaning even when the file spells them out.
-    QCOMPARE(book.customNumberFormats.size(), 1);
+    // Built-in identifiers (up to 49) keep their own meaning even when the file spells them
+    // out; the file's own formats count from 50, not only from 164.
+    QCOMPARE(book.customNumberFormats.size(), 2);
     QCOMPARE(book.customNumberFormat(164), QStringLiteral("0.0 \"m\""));
+    QCOMPARE(book.customNumberFormat(66), QStringLiteral("d-mmm-yy"));
     QVERIFY(book.customNumberFormat(5).isNull());
+    QVERIFY(book.customNumberFormat(49).isNull());
+    QVERIFY(book.customNumberFormat(70).isNull());
 }
 
 void tst_XlsReader::activeSheet_data()
