@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -68,6 +69,9 @@ QByteArray workbookOfCells()
             if (column == 0)
                 rows += "<c r=\"" + reference + "\" t=\"s\"><v>" + QByteArray::number(row % 100)
                         + "</v></c>";
+            else if (column == xlsxColumns - 1)
+                rows += "<c r=\"" + reference + "\" s=\"3\"><v>" + QByteArray::number(40000 + row)
+                        + "</v></c>";
             else
                 rows += "<c r=\"" + reference + "\" s=\"" + QByteArray::number(column % 3)
                         + "\"><v>" + QByteArray::number(row * column * 1.25) + "</v></c>";
@@ -82,11 +86,38 @@ QByteArray workbookOfCells()
     const QByteArray styles
         = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
           "<numFmts><numFmt numFmtId=\"164\" formatCode=\"#,##0.00;(#,##0.00)\"/></numFmts>"
-          "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"4\"/><xf numFmtId=\"164\"/></cellXfs>"
+          "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"4\"/><xf numFmtId=\"164\"/>"
+          "<xf numFmtId=\"14\"/></cellXfs>"
           "</styleSheet>";
-    rows.prepend("</sheetData><dimension ref=\"A1:" + QByteArray(1, char('A' + xlsxColumns - 1))
-                 + QByteArray::number(xlsxRows) + "\"/><sheetData>");
-    return xlsxPackage({rows}, {{"xl/sharedStrings.xml", strings}, {"xl/styles.xml", styles}});
+    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray worksheet
+        = "<worksheet " + main
+          + "><dimension ref=\"A1:" + QByteArray(1, char('A' + xlsxColumns - 1))
+          + QByteArray::number(xlsxRows) + "\"/><sheetData>" + rows + "</sheetData></worksheet>";
+    // The package parts that other spreadsheet programs insist on, so they can be timed on it.
+    const QByteArray contentTypes
+        = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+          "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+          "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+          "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/></Types>";
+    const QByteArray packageRelationships
+        = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+          "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+          "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+          "</Relationships>";
+    return xlsxPackage({QByteArray()}, {{"[Content_Types].xml", contentTypes},
+                                        {"_rels/.rels", packageRelationships},
+                                        {"xl/worksheets/sheet1.xml", worksheet},
+                                        {"xl/sharedStrings.xml", strings},
+                                        {"xl/styles.xml", styles}});
 }
 
 void benchmarkCsv(const QTemporaryDir &dir)
@@ -119,16 +150,23 @@ void benchmarkCsv(const QTemporaryDir &dir)
                 timer.elapsed());
 }
 
-void benchmarkXlsx(const QTemporaryDir &dir)
+bool writeWorkbook(const QString &path)
 {
-    const QString path = dir.filePath(QStringLiteral("cells.xlsx"));
     QFile file(path);
     const QByteArray bytes = workbookOfCells();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return;
+        return false;
     }
-    file.close();
+    return true;
+}
+
+void benchmarkXlsx(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("cells.xlsx"));
+    if (!writeWorkbook(path))
+        return;
+    const qint64 packedSize = QFileInfo(path).size();
     // The machine is shared: the best of a few runs shows the cost of the code itself.
     XlTableModel model(true);
     QElapsedTimer timer;
@@ -146,7 +184,7 @@ void benchmarkXlsx(const QTemporaryDir &dir)
     std::sort(cpuTimes.begin(), cpuTimes.end());
     std::printf("xlsx: %s, %d cells, %lld bytes packed, opened in %lld ms (best of 5; median "
                 "%lld ms; processor time %lld ms)\n",
-                ok ? "ok" : "FAILED", model.rowCount() * model.columnCount(), qint64(bytes.size()),
+                ok ? "ok" : "FAILED", model.rowCount() * model.columnCount(), packedSize,
                 times.first(), times.at(2), cpuTimes.first());
     timer.restart();
     qint64 characters = 0;
@@ -163,6 +201,10 @@ void benchmarkXlsx(const QTemporaryDir &dir)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    // "--write-xlsx PATH" only writes the workbook, so that other programs can be timed on it.
+    const QStringList arguments = application.arguments();
+    if (arguments.size() == 3 && arguments.at(1) == u"--write-xlsx")
+        return writeWorkbook(arguments.at(2)) ? 0 : 1;
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;

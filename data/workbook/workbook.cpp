@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Workbook {
@@ -22,19 +23,57 @@ int dayOfWeek1900(qint64 serial)
 
 const Cell *Sheet::cell(int row, int column) const
 {
-    const auto it = cells.constFind(cellKey(row, column));
-    return it == cells.cend() ? nullptr : &it.value();
+    const quint64 key = cellKey(row, column);
+    if (!m_ordered) {
+        // Before finishCells() the latest cell stored at a place is the one that counts.
+        for (auto it = m_cells.crbegin(); it != m_cells.crend(); ++it) {
+            if (it->key == key)
+                return &it->cell;
+        }
+        return nullptr;
+    }
+    const auto it = std::lower_bound(
+        m_cells.cbegin(), m_cells.cend(), key,
+        [](const StoredCell &stored, quint64 wanted) { return stored.key < wanted; });
+    return it != m_cells.cend() && it->key == key ? &it->cell : nullptr;
 }
 
 void Sheet::setCell(int row, int column, const Cell &cell)
 {
     if (row < 0 || column < 0)
         return;
-    cells.insert(cellKey(row, column), cell);
+    const quint64 key = cellKey(row, column);
+    if (m_ordered && !m_cells.isEmpty() && m_cells.constLast().key >= key) {
+        if (m_cells.constLast().key == key)
+            m_cells.removeLast();
+        else
+            m_ordered = false;
+    }
+    m_cells.append({key, cell});
     if (cell.type != CellType::Empty && cell.type != CellType::Blank) {
         rowCount = std::max(rowCount, row + 1);
         columnCount = std::max(columnCount, column + 1);
     }
+}
+
+void Sheet::finishCells()
+{
+    if (m_ordered)
+        return;
+    std::stable_sort(m_cells.begin(), m_cells.end(),
+                     [](const StoredCell &a, const StoredCell &b) { return a.key < b.key; });
+    // Of the cells stored at one place, the last one stored wins.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        if (i + 1 < m_cells.size() && m_cells.at(i + 1).key == m_cells.at(i).key)
+            continue;
+        if (kept != i)
+            m_cells[kept] = std::move(m_cells[i]);
+        ++kept;
+    }
+    m_cells.resize(kept);
+    m_cells.squeeze();
+    m_ordered = true;
 }
 
 const CellFormat *Book::format(int index) const

@@ -34,10 +34,19 @@ struct Cell
     int formatIndex = 0; // index into Book::formats; out of range means "no format"
 };
 
+// A cell with its place, key cellKey(row, column).
+struct StoredCell
+{
+    quint64 key = 0;
+    Cell cell;
+};
+
+// The cells of a sheet, kept in one list ordered by row and column: files list their cells in
+// that order, so storing is an append and finding one a binary search, with far less memory
+// and time than a hash of cells.
 struct Sheet
 {
     QString name;
-    QHash<quint64, Cell> cells; // key: cellKey(row, column)
     // One past the last row and column that hold a value (not blank cells), 0 when empty.
     int rowCount = 0;
     int columnCount = 0;
@@ -47,8 +56,19 @@ struct Sheet
         return (quint64(quint32(row)) << 32) | quint32(column);
     }
     const Cell *cell(int row, int column) const;
-    // Stores a cell and widens rowCount and columnCount when the cell holds a value.
+    // Stores a cell and widens rowCount and columnCount when the cell holds a value. A cell
+    // stored again at the same place replaces the earlier one.
     void setCell(int row, int column, const Cell &cell);
+    void reserveCells(qsizetype count) { m_cells.reserve(count); }
+    // Puts cells stored out of order in their place, keeping the last of any place stored more
+    // than once. Readers call it when a sheet is complete; lookups before it are only slower.
+    void finishCells();
+    // The cells in row and column order (after finishCells()).
+    const QList<StoredCell> &storedCells() const { return m_cells; }
+
+private:
+    QList<StoredCell> m_cells;
+    bool m_ordered = true;
 };
 
 struct DateTimeParts

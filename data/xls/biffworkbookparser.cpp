@@ -350,6 +350,7 @@ bool BiffWorkbookParser::parseSheets()
         sheet->name = entry.name;
         if (!parseSheet(entry, sheet))
             return false;
+        sheet->finishCells();
         previousEnd = m_records.position();
         if (entry.tabIndex == m_activeTab)
             m_book.activeSheet = index;
@@ -425,9 +426,11 @@ bool BiffWorkbookParser::readSheetRecord(const BiffRecord &record, Workbook::She
 bool BiffWorkbookParser::storeCell(Workbook::Sheet *sheet, int row, int column,
                                    const Workbook::Cell &cell)
 {
-    const qsizetype countBefore = sheet->cells.size();
+    // Every stored cell is charged: one stored twice takes its room until the sheet is done.
+    if (!chargeMemory(cellCost))
+        return false;
     sheet->setCell(row, column, cell);
-    return sheet->cells.size() == countBefore || chargeMemory(cellCost);
+    return true;
 }
 
 bool BiffWorkbookParser::readNumber(const BiffRecord &record, Workbook::Sheet *sheet)

@@ -1,13 +1,17 @@
 #include "xlsxreader.h"
 
 #include "xlsxpackage.h"
+#include "xmlscanner.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QIODevice>
 #include <QXmlStreamReader>
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -31,6 +35,11 @@ QStringView attribute(const QXmlStreamAttributes &attributes, QLatin1String loca
 bool isTrue(QStringView value)
 {
     return value == u"1" || value == u"true";
+}
+
+bool isTrue(QByteArrayView value)
+{
+    return value == "1" || value == "true";
 }
 
 QString partDirectory(const QString &partName)
@@ -100,23 +109,48 @@ QString decodeEscapes(const QString &text)
     return result;
 }
 
-// "B12" gives row 11 and column 1.
-bool parseCellReference(QStringView reference, int *row, int *column)
+// A whole number written in decimal digits, with XML white space around it allowed.
+bool parseInteger(QByteArrayView text, qint64 *value)
 {
-    qsizetype i = 0;
-    int letters = 0;
+    text = text.trimmed();
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, *value);
+    return error == std::errc() && stop == end && !text.isEmpty();
+}
+
+// A number as the file writes it ("-1.5E+3"); only finite values count.
+bool parseNumber(QByteArrayView text, double *value)
+{
+    text = text.trimmed();
+    if (text.startsWith('+'))
+        text = text.sliced(1);
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, *value);
+    return error == std::errc() && stop == end && !text.isEmpty() && std::isfinite(*value);
+}
+
+// "B12" gives row 11 and column 1.
+bool parseCellReference(QByteArrayView reference, int *row, int *column)
+{
+    qsizetype letters = 0;
     int parsedColumn = 0;
-    for (; i < reference.size() && reference.at(i).isLetter(); ++i) {
-        const char16_t c = reference.at(i).toUpper().unicode();
-        if (c < u'A' || c > u'Z' || ++letters > 3)
-            return false;
-        parsedColumn = parsedColumn * 26 + (c - u'A' + 1);
+    for (; letters < reference.size() && letters <= 3; ++letters) {
+        const char c = reference.at(letters);
+        const int letter = c >= 'A' && c <= 'Z' ? c - 'A' : (c >= 'a' && c <= 'z' ? c - 'a' : -1);
+        if (letter < 0)
+            break;
+        parsedColumn = parsedColumn * 26 + letter + 1;
     }
-    bool ok = false;
-    const int parsedRow = reference.mid(i).toInt(&ok);
-    if (letters == 0 || !ok || parsedRow < 1 || parsedRow > maxRows || parsedColumn > maxColumns)
+    if (letters == 0 || letters > 3 || letters == reference.size()
+        || !std::isdigit(static_cast<unsigned char>(reference.at(letters)))) {
         return false;
-    *row = parsedRow - 1;
+    }
+    qint64 parsedRow = 0;
+    if (!parseInteger(reference.sliced(letters), &parsedRow) || parsedRow < 1 || parsedRow > maxRows
+        || parsedColumn > maxColumns) {
+        return false;
+    }
+    *row = int(parsedRow) - 1;
     *column = parsedColumn - 1;
     return true;
 }
@@ -171,24 +205,28 @@ Workbook::VerticalAlignment verticalAlignment(QStringView value)
 
 // The text of a shared or inline string: plain, or the runs of rich text. Phonetic guides are
 // not part of the shown text.
-QString readStringItem(QXmlStreamReader &xml)
+bool readStringItem(XmlScanner &xml, QString *text)
 {
-    QString text;
+    QByteArray bytes;
     while (xml.readNextStartElement()) {
-        if (xml.name() == u"t") {
-            text += xml.readElementText();
-        } else if (xml.name() == u"r") {
+        if (xml.name() == "t") {
+            if (!xml.readElementText(&bytes))
+                return false;
+        } else if (xml.name() == "r") {
             while (xml.readNextStartElement()) {
-                if (xml.name() == u"t")
-                    text += xml.readElementText();
-                else
+                if (xml.name() == "t") {
+                    if (!xml.readElementText(&bytes))
+                        return false;
+                } else {
                     xml.skipCurrentElement();
+                }
             }
         } else {
             xml.skipCurrentElement();
         }
     }
-    return decodeEscapes(text);
+    *text = decodeEscapes(QString::fromUtf8(bytes));
+    return !xml.hasError();
 }
 
 // A date written as ISO 8601 text becomes the serial number of the book's date system.
@@ -232,6 +270,19 @@ bool XlsxReader::failXml(const QXmlStreamReader &xml, const QString &partName)
                     .arg(partName)
                     .arg(xml.lineNumber())
                     .arg(xml.errorString()));
+}
+
+bool XlsxReader::failXml(const XmlScanner &xml, const QString &partName)
+{
+    return fail(tr("The workbook part \"%1\" is not valid XML (line %2: %3).")
+                    .arg(partName)
+                    .arg(xml.lineNumber())
+                    .arg(xml.errorString()));
+}
+
+bool XlsxReader::failEncoding(const QString &partName)
+{
+    return fail(tr("The workbook part \"%1\" is written in an unknown encoding.").arg(partName));
 }
 
 bool XlsxReader::read(Workbook::Book *book)
@@ -394,12 +445,18 @@ bool XlsxReader::readWorkbook(XlsxPackage *package, const QString &partName, Wor
     return !xml.hasError() || failXml(xml, partName);
 }
 
-bool XlsxReader::readSharedStrings(const QByteArray &contents)
+bool XlsxReader::readSharedStrings(QByteArray &contents)
 {
-    QXmlStreamReader xml(contents);
+    if (!XmlScanner::toUtf8(&contents))
+        return failEncoding(QStringLiteral("sharedStrings"));
+    XmlScanner xml(contents);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            m_sharedStrings.append(readStringItem(xml));
+        if (xml.readNext() != XmlScanner::Token::StartElement || xml.name() != "si")
+            continue;
+        QString text;
+        if (!readStringItem(xml, &text))
+            break;
+        m_sharedStrings.append(text);
     }
     return !xml.hasError() || failXml(xml, QStringLiteral("sharedStrings"));
 }
@@ -438,60 +495,65 @@ bool XlsxReader::readStyles(const QByteArray &contents, Workbook::Book *book)
     return !xml.hasError() || failXml(xml, QStringLiteral("styles"));
 }
 
-bool XlsxReader::readWorksheet(const QByteArray &contents, bool date1904, Workbook::Sheet *sheet)
+bool XlsxReader::readWorksheet(QByteArray &contents, bool date1904, Workbook::Sheet *sheet)
 {
-    QXmlStreamReader xml(contents);
+    if (!XmlScanner::toUtf8(&contents))
+        return failEncoding(sheet->name);
+    XmlScanner xml(contents);
     int row = -1;
     int column = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        if (xml.readNext() != XmlScanner::Token::StartElement)
             continue;
-        if (xml.name() == u"dimension") {
-            reserveCells(attribute(xml.attributes(), QLatin1String("ref")), contents.size(), sheet);
-        } else if (xml.name() == u"row") {
-            const QStringView number = attribute(xml.attributes(), QLatin1String("r"));
-            bool ok = false;
-            const int parsed = number.toInt(&ok);
-            if (!number.isEmpty() && (!ok || parsed < 1 || parsed > maxRows))
-                return fail(
-                    tr("The worksheet of \"%1\" has an invalid row number.").arg(sheet->name));
-            row = number.isEmpty() ? row + 1 : parsed - 1;
-            column = 0;
-        } else if (xml.name() == u"c") {
+        if (xml.name() == "c") {
             if (!readCell(xml, std::max(row, 0), column, date1904, sheet, &column))
                 return false;
+        } else if (xml.name() == "row") {
+            const QByteArrayView number = xml.attribute("r");
+            qint64 parsed = 0;
+            if (!number.isNull()
+                && (!parseInteger(number, &parsed) || parsed < 1 || parsed > maxRows))
+                return fail(
+                    tr("The worksheet of \"%1\" has an invalid row number.").arg(sheet->name));
+            row = number.isNull() ? row + 1 : int(parsed) - 1;
+            column = 0;
+        } else if (xml.name() == "dimension") {
+            reserveCells(xml.attribute("ref"), contents.size(), sheet);
         }
     }
-    return !xml.hasError() || failXml(xml, sheet->name);
+    if (xml.hasError())
+        return failXml(xml, sheet->name);
+    sheet->finishCells();
+    return true;
 }
 
-// The used range the file declares saves rehashing while cells are stored. It is only a hint:
-// no more is reserved than the part's size allows cells for, so a false range costs nothing.
-void XlsxReader::reserveCells(QStringView range, qsizetype partSize, Workbook::Sheet *sheet)
+// The used range the file declares saves growing the cell list while cells are stored. It is
+// only a hint: no more is reserved than the part's size allows cells for, so a false range
+// costs nothing.
+void XlsxReader::reserveCells(QByteArrayView range, qsizetype partSize, Workbook::Sheet *sheet)
 {
-    const qsizetype colon = range.indexOf(u':');
+    const qsizetype colon = range.indexOf(':');
     int firstRow = 0;
     int firstColumn = 0;
     int lastRow = 0;
     int lastColumn = 0;
-    if (colon < 0 || !parseCellReference(range.left(colon), &firstRow, &firstColumn)
-        || !parseCellReference(range.mid(colon + 1), &lastRow, &lastColumn)) {
+    if (colon < 0 || !parseCellReference(range.first(colon), &firstRow, &firstColumn)
+        || !parseCellReference(range.sliced(colon + 1), &lastRow, &lastColumn)) {
         return;
     }
     constexpr qsizetype smallestCellXml = 15; // <c><v>1</v></c>
     const qint64 declared
         = qint64(std::abs(lastRow - firstRow) + 1) * (std::abs(lastColumn - firstColumn) + 1);
-    sheet->cells.reserve(qsizetype(std::min<qint64>(declared, partSize / smallestCellXml)));
+    sheet->reserveCells(qsizetype(std::min<qint64>(declared, partSize / smallestCellXml)));
 }
 
-bool XlsxReader::readCell(QXmlStreamReader &xml, int defaultRow, int defaultColumn, bool date1904,
+bool XlsxReader::readCell(XmlScanner &xml, int defaultRow, int defaultColumn, bool date1904,
                           Workbook::Sheet *sheet, int *column)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    const QStringView reference = attribute(attributes, QLatin1String("r"));
+    const QByteArrayView reference = xml.attribute("r");
     int row = defaultRow;
     int cellColumn = defaultColumn;
-    if (!reference.isEmpty() && !parseCellReference(reference, &row, &cellColumn))
+    if (!reference.isNull() && !parseCellReference(reference, &row, &cellColumn))
         return fail(tr("The worksheet of \"%1\" has an invalid cell reference.").arg(sheet->name));
     if (cellColumn >= maxColumns)
         return fail(tr("The worksheet of \"%1\" has too many columns.").arg(sheet->name));
@@ -500,64 +562,72 @@ bool XlsxReader::readCell(QXmlStreamReader &xml, int defaultRow, int defaultColu
     *column = cellColumn + 1;
 
     Workbook::Cell cell;
-    cell.formatIndex = attribute(attributes, QLatin1String("s")).toInt();
-    const QStringView type = attribute(attributes, QLatin1String("t"));
-    QString value;
+    qint64 formatIndex = 0;
+    if (parseInteger(xml.attribute("s"), &formatIndex) && formatIndex >= 0
+        && formatIndex <= std::numeric_limits<int>::max()) {
+        cell.formatIndex = int(formatIndex);
+    }
+    // The attributes live only as long as the start tag is the current token.
+    const QByteArray type = xml.attribute("t").toByteArray();
+    const QString referenceText = QString::fromLatin1(reference);
+    m_value.resize(0);
     bool hasValue = false;
     QString inlineText;
     bool hasInlineText = false;
     while (xml.readNextStartElement()) {
-        if (xml.name() == u"v") {
-            value = xml.readElementText();
+        if (xml.name() == "v") {
+            m_value.resize(0);
+            if (!xml.readElementText(&m_value))
+                return failXml(xml, sheet->name);
             hasValue = true;
-        } else if (xml.name() == u"is") {
-            inlineText = readStringItem(xml);
+        } else if (xml.name() == "is") {
+            if (!readStringItem(xml, &inlineText))
+                return failXml(xml, sheet->name);
             hasInlineText = true;
         } else {
             xml.skipCurrentElement();
         }
     }
+    if (xml.hasError())
+        return failXml(xml, sheet->name);
 
     auto invalid = [&] {
         return fail(tr("The worksheet of \"%1\" has an invalid value in cell %2.")
-                        .arg(sheet->name, reference.toString()));
+                        .arg(sheet->name, referenceText));
     };
-    if (type == u"inlineStr" || hasInlineText) {
+    if (type == "inlineStr" || hasInlineText) {
         cell.type = Workbook::CellType::String;
-        cell.text = hasInlineText ? inlineText : value;
+        cell.text = hasInlineText ? inlineText : decodeEscapes(QString::fromUtf8(m_value));
     } else if (!hasValue) {
         cell.type = Workbook::CellType::Blank;
-    } else if (type == u"s") {
-        bool ok = false;
-        const qsizetype index = value.toLongLong(&ok);
-        if (!ok || index < 0 || index >= m_sharedStrings.size())
+    } else if (type == "s") {
+        qint64 index = 0;
+        if (!parseInteger(m_value, &index) || index < 0 || index >= m_sharedStrings.size())
             return invalid();
         cell.type = Workbook::CellType::String;
         cell.text = m_sharedStrings.at(index);
-    } else if (type == u"str") {
+    } else if (type == "str") {
         cell.type = Workbook::CellType::String;
-        cell.text = decodeEscapes(value);
-    } else if (type == u"b") {
+        cell.text = decodeEscapes(QString::fromUtf8(m_value));
+    } else if (type == "b") {
         cell.type = Workbook::CellType::Boolean;
-        cell.boolean = isTrue(value);
-    } else if (type == u"e") {
-        const int code = errorCode(value);
+        cell.boolean = isTrue(m_value);
+    } else if (type == "e") {
+        const QString text = QString::fromUtf8(m_value);
+        const int code = errorCode(text);
         // Errors that older formats have no code for are shown by their own text.
         cell.type = code >= 0 ? Workbook::CellType::Error : Workbook::CellType::String;
         cell.errorCode = code >= 0 ? code : 255;
-        cell.text = code >= 0 ? QString() : value;
-    } else if (type == u"d") {
+        cell.text = code >= 0 ? QString() : text;
+    } else if (type == "d") {
         cell.type = Workbook::CellType::Number;
-        if (!serialFromIsoDate(value, date1904, &cell.number))
+        if (!serialFromIsoDate(QString::fromUtf8(m_value), date1904, &cell.number))
             return invalid();
     } else {
-        bool ok = false;
         cell.type = Workbook::CellType::Number;
-        cell.number = value.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(cell.number))
+        if (!parseNumber(m_value, &cell.number))
             return invalid();
     }
-    if (!xml.hasError())
-        sheet->setCell(row, cellColumn, cell);
+    sheet->setCell(row, cellColumn, cell);
     return true;
 }

@@ -12,6 +12,7 @@ class QXmlStreamReader;
 QT_END_NAMESPACE
 
 class XlsxPackage;
+class XmlScanner;
 
 // Reads an Office Open XML workbook (.xlsx) into a Workbook::Book: the sheets with their cell
 // values (shared, inline and rich-text strings, numbers, booleans, errors, cached formula
@@ -47,17 +48,20 @@ private:
                            QHash<QString, QString> *targets);
     bool readWorkbook(XlsxPackage *package, const QString &partName, Workbook::Book *book,
                       QList<SheetEntry> *sheets);
-    bool readSharedStrings(const QByteArray &xml);
+    bool readSharedStrings(QByteArray &contents);
     bool readStyles(const QByteArray &xml, Workbook::Book *book);
-    bool readWorksheet(const QByteArray &xml, bool date1904, Workbook::Sheet *sheet);
-    void reserveCells(QStringView range, qsizetype partSize, Workbook::Sheet *sheet);
-    bool readCell(QXmlStreamReader &xml, int defaultRow, int defaultColumn, bool date1904,
+    bool readWorksheet(QByteArray &contents, bool date1904, Workbook::Sheet *sheet);
+    void reserveCells(QByteArrayView range, qsizetype partSize, Workbook::Sheet *sheet);
+    bool readCell(XmlScanner &xml, int defaultRow, int defaultColumn, bool date1904,
                   Workbook::Sheet *sheet, int *column);
     bool fail(const QString &message);
     bool failXml(const QXmlStreamReader &xml, const QString &partName);
+    bool failXml(const XmlScanner &xml, const QString &partName);
+    bool failEncoding(const QString &partName);
 
     QIODevice *m_device = nullptr;
     QString m_errorString;
     QStringList m_sharedStrings;
+    QByteArray m_value; // the value of the cell being read, kept to reuse its memory
     qint64 m_cellCount = 0;
 };

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     int shown = 0;
     for (int sheet = 0; sheet < book.sheetCount(); ++sheet) {
-        for (const Workbook::Cell &cell : book.book().sheets.at(sheet).cells) {
+        for (const Workbook::StoredCell &stored : book.book().sheets.at(sheet).storedCells()) {
+            const Workbook::Cell &cell = stored.cell;
             if (cell.type != Workbook::CellType::Number || ++shown > 1000)
                 continue;
             const Workbook::CellFormat *format = book.cellFormat(cell.formatIndex);

@@ -43,7 +43,9 @@ ReadResult readXlsx(const QByteArray &bytes)
     buffer.open(QIODevice::ReadOnly);
     ReadResult result;
     // The book starts with content that a failed read must leave alone.
-    result.book.sheets.append(Workbook::Sheet{QStringLiteral("before"), {}, 0, 0});
+    Workbook::Sheet before;
+    before.name = QStringLiteral("before");
+    result.book.sheets.append(before);
     XlsxReader reader(&buffer);
     result.ok = reader.read(&result.book);
     result.error = reader.errorString();

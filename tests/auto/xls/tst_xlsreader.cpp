@@ -598,7 +598,7 @@ void tst_XlsReader::memoryLimit()
 
     BiffWorkbookParser unlimited(stream);
     QVERIFY2(unlimited.parse(&book), qPrintable(unlimited.errorString()));
-    QCOMPARE(book.sheets.first().cells.size(), 2001);
+    QCOMPARE(book.sheets.first().storedCells().size(), 2001);
 }
 
 void tst_XlsReader::devices()
