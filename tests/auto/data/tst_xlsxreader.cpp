@@ -61,6 +61,10 @@ class tst_XlsxReader : public QObject
 private Q_SLOTS:
     void cellValues();
     void cellFormats();
+    void xmlSpellings_data();
+    void xmlSpellings();
+    void partEncodings_data();
+    void partEncodings();
     void workbookSettings();
     void packageLayout();
     void damagedFiles_data();
@@ -129,6 +133,69 @@ void tst_XlsxReader::cellFormats()
     QCOMPARE(book.customNumberFormat(14), QString());
 }
 
+void tst_XlsxReader::xmlSpellings_data()
+{
+    // The worksheet body and what cell A1 then shows (numbers as QString::number gives them).
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("references") << QByteArray(
+        "<row><c r=\"A1\" t=\"str\"><v>a &lt;b&gt; &amp; &quot;&apos; &#233;&#x20AC;</v></c></row>")
+                                << QStringLiteral("a <b> & \"' é€");
+    QTest::newRow("character data") << QByteArray(
+        "<row><c r=\"A1\" t=\"inlineStr\"><is><t>x<![CDATA[<raw> & ]]>y</t></is></c></row>")
+                                    << QStringLiteral("x<raw> & y");
+    QTest::newRow("comments and instructions")
+        << QByteArray("<row r=\"1\"><!-- <c r=\"A1\"><v>9</v></c> --><c r=\"A1\"><?pi x?><v>5</v>"
+                      "</c></row>")
+        << QStringLiteral("5");
+    QTest::newRow("namespace prefixes")
+        << QByteArray("<x:row r=\"1\"><x:c r=\"A1\" x:t=\"inlineStr\"><x:is><x:t>prefixed</x:t>"
+                      "</x:is></x:c></x:row>")
+        << QStringLiteral("prefixed");
+    QTest::newRow("quoting and spaces")
+        << QByteArray("<row ><c  r = 'A1' x=\"a>b\" t='str' ><v >quoted</v ></c></row>")
+        << QStringLiteral("quoted");
+    QTest::newRow("number with sign and blanks")
+        << QByteArray("<row><c r=\"A1\"><v> +2.5 </v></c></row>") << QStringLiteral("2.5");
+    QTest::newRow("out of order, the last one wins")
+        << QByteArray("<row r=\"2\"><c r=\"B2\"><v>1</v></c></row><row r=\"1\"><c r=\"A1\"><v>2</v>"
+                      "</c><c r=\"A1\"><v>3</v></c></row>")
+        << QStringLiteral("3");
+}
+
+void tst_XlsxReader::xmlSpellings()
+{
+    QFETCH(QByteArray, sheetData);
+    QFETCH(QString, expected);
+    const ReadResult result = readXlsx(xlsxPackage({sheetData}));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const Workbook::Cell *cell = result.book.sheets.at(0).cell(0, 0);
+    QVERIFY(cell);
+    QCOMPARE(cell->type == CellType::Number ? QString::number(cell->number) : cell->text, expected);
+}
+
+void tst_XlsxReader::partEncodings_data()
+{
+    QTest::addColumn<QByteArray>("part");
+    const QString sheet = QStringLiteral(
+        "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>Grüße</t></is></c></row>"
+        "</sheetData></worksheet>");
+    const QByteArray utf16(reinterpret_cast<const char *>(sheet.utf16()), sheet.size() * 2);
+    QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF" + sheet.toUtf8();
+    QTest::newRow("UTF-16") << "\xFF\xFE" + utf16;
+    QTest::newRow("declared Latin-1")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + sheet.toLatin1();
+}
+
+void tst_XlsxReader::partEncodings()
+{
+    QFETCH(QByteArray, part);
+    const ReadResult result
+        = readXlsx(xlsxPackage({QByteArray()}, {{"xl/worksheets/sheet1.xml", part}}));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.book.sheets.at(0).cell(0, 0)->text, QStringLiteral("Grüße"));
+}
+
 void tst_XlsxReader::workbookSettings()
 {
     const ReadResult result = readXlsx(
@@ -191,6 +258,21 @@ void tst_XlsxReader::damagedFiles_data()
         << xlsxPackage({"<row><c r=\"A1\"><v>twelve</v></c></row>"});
     QTest::newRow("infinite number") << xlsxPackage({"<row><c r=\"A1\"><v>inf</v></c></row>"});
     QTest::newRow("bad date") << xlsxPackage({"<row><c r=\"A1\" t=\"d\"><v>soon</v></c></row>"});
+    QTest::newRow("unknown reference")
+        << xlsxPackage({"<row><c r=\"A1\" t=\"str\"><v>&bogus;</v></c></row>"});
+    QTest::newRow("unterminated attribute") << xlsxPackage({"<row><c r=\"A1><v>1</v></c></row>"});
+    QTest::newRow("prefix mismatch") << xlsxPackage({"<x:row><c r=\"A1\"><v>1</v></c></y:row>"});
+    // Entities of a document type could expand without bound; the parts never declare one.
+    QTest::newRow("document type") << xlsxPackage(
+        {QByteArray()}, {{"xl/worksheets/sheet1.xml",
+                          "<!DOCTYPE w [<!ENTITY a \"aaaa\">]><worksheet><sheetData><row><c "
+                          "r=\"A1\" t=\"str\"><v>&a;</v></c></row></sheetData></worksheet>"}});
+    QTest::newRow("unknown encoding") << xlsxPackage(
+        {QByteArray()},
+        {{"xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"x-none\"?><worksheet/>"}});
+    QTest::newRow("shared strings cut off")
+        << xlsxPackage({"<row><c r=\"A1\" t=\"s\"><v>0</v></c></row>"},
+                       {{"xl/sharedStrings.xml", "<sst><si><t>a"}});
     // A part that unpacks beyond the limit from a few hundred kilobytes.
     QByteArray bomb = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
     bomb += QByteArray(XlsxPackage::maxPartSize, ' ');
