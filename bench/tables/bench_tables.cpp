@@ -201,14 +201,20 @@ void benchmarkXlsx(const QTemporaryDir &dir)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    // "--write-xlsx PATH" only writes the workbook, so that other programs can be timed on it.
+    // "--write-xlsx PATH" only writes the workbook, so that other programs can be timed on it;
+    // "csv" or "xlsx" runs one benchmark alone. After the large CSV file the allocator's state
+    // makes the workbook take several times the processor time, so its figures come from a
+    // process of its own.
     const QStringList arguments = application.arguments();
     if (arguments.size() == 3 && arguments.at(1) == u"--write-xlsx")
         return writeWorkbook(arguments.at(2)) ? 0 : 1;
+    const QString only = arguments.value(1);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    benchmarkCsv(dir);
-    benchmarkXlsx(dir);
+    if (only.isEmpty() || only == u"csv")
+        benchmarkCsv(dir);
+    if (only.isEmpty() || only == u"xlsx")
+        benchmarkXlsx(dir);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -34,6 +35,11 @@ void printLine(const QString &line)
 // stays one line and every cell one field.
 QString escaped(const QString &text)
 {
+    const auto special = [](QChar c) {
+        return c == u'\\' || c == u'\t' || c == u'\n';
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
