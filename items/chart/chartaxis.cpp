@@ -1,5 +1,7 @@
 #include "chartaxis.h"
 
+#include <QVariant>
+
 #include <algorithm>
 #include <cmath>
 
@@ -132,6 +134,21 @@ Range valueAxisRange(const Values &values, quint32 flags)
     else
         range.maximum = niceCeil(1.1 * highest);
     return range;
+}
+
+double valueOfText(const QString &text)
+{
+    bool ok = false;
+    const double value = QVariant(text).toDouble(&ok);
+    return ok ? chartValue(value) : 0.0;
+}
+
+bool drawsSeries(qint32 chartType, const Range &range, double pieTotal)
+{
+    constexpr qint32 pie = 3;
+    if (chartType == pie)
+        return std::isfinite(pieTotal) && pieTotal > 0;
+    return range.maxCount > 0 && !range.isEmpty();
 }
 
 double pieTotal(const Values &values)

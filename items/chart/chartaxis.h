@@ -40,6 +40,15 @@ double niceCeil(double value);
 // for values far below it).
 Range valueAxisRange(const Values &values, quint32 flags);
 
+// A cell's display text as a chart value: text that is not a number, and numbers that are not
+// finite ("inf", "nan", "1e309"), count as 0. A point is the decimal separator, whatever the
+// locale.
+double valueOfText(const QString &text);
+
+// Whether series can be drawn: bars, columns and lines need values and a range that is not
+// empty, pies a positive, finite total.
+bool drawsSeries(qint32 chartType, const Range &range, double pieTotal);
+
 // The sum of the first series, for pie charts; slices are drawn only for a positive, finite
 // total.
 double pieTotal(const Values &values);

@@ -1,4 +1,5 @@
 #include "items/chart/chartaxis.h"
+#include "items/chart/chartfontfit.h"
 
 #include <QTest>
 
@@ -35,6 +36,12 @@ private Q_SLOTS:
     void valueLabels();
     void categoryLabels();
     void pieTotal();
+    void valueOfText_data();
+    void valueOfText();
+    void drawsSeries_data();
+    void drawsSeries();
+    void fontFit_data();
+    void fontFit();
 };
 
 void tst_ChartAxis::niceRounding_data()
@@ -163,6 +170,94 @@ void tst_ChartAxis::pieTotal()
 {
     QCOMPARE(ChartAxis::pieTotal(Values{{1, 2, infinity, notANumber}, {100}}), 3.0);
     QCOMPARE(ChartAxis::pieTotal(Values{}), 0.0);
+}
+
+void tst_ChartAxis::valueOfText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("decimal") << "12.5" << 12.5;
+    QTest::newRow("negative") << "-3" << -3.0;
+    QTest::newRow("exponent") << "1e3" << 1000.0;
+    QTest::newRow("blanks around") << " 7 " << 7.0;
+    QTest::newRow("group separator") << "1,234.50" << 0.0;
+    QTest::newRow("text") << "North" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("inf") << "inf" << 0.0;
+    QTest::newRow("-inf") << "-inf" << 0.0;
+    QTest::newRow("nan") << "nan" << 0.0;
+    QTest::newRow("1e309") << "1e309" << 0.0;
+    QTest::newRow("-1e309") << "-1e309" << 0.0;
+}
+
+void tst_ChartAxis::valueOfText()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(ChartAxis::valueOfText(text), value);
+}
+
+void tst_ChartAxis::drawsSeries_data()
+{
+    QTest::addColumn<qint32>("type");
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<bool>("draws");
+    QTest::newRow("bars") << 0 << Values{{1, 2}} << true;
+    QTest::newRow("no values") << 1 << Values{{}} << false;
+    QTest::newRow("all zero") << 2 << Values{{0, 0, 0}} << false;
+    QTest::newRow("pie") << 3 << Values{{1, 2}} << true;
+    QTest::newRow("pie of zeros") << 3 << Values{{0, 0}} << false;
+    QTest::newRow("pie summing to zero") << 3 << Values{{5, -5}} << false;
+    QTest::newRow("pie beyond doubles") << 3 << Values{{1.7e308, 1.7e308}} << false;
+}
+
+void tst_ChartAxis::drawsSeries()
+{
+    QFETCH(qint32, type);
+    QFETCH(Values, values);
+    QFETCH(bool, draws);
+    QCOMPARE(ChartAxis::drawsSeries(type, ChartAxis::valueAxisRange(values, 0),
+                                    ChartAxis::pieTotal(values)),
+             draws);
+}
+
+void tst_ChartAxis::fontFit_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QSizeF>("available");
+    QTest::addColumn<int>("intervals");
+    QTest::addColumn<bool>("shrinking");
+    QTest::addColumn<double>("expected");
+    // Line height half the point size, both margins the point size: 10 lines fit 100 units at
+    // 100 / 6 points.
+    QTest::newRow("shrinks to fit") << 72.0 << QSizeF(100, 100) << 10 << true << 100.0 / 6;
+    QTest::newRow("fits already") << 10.0 << QSizeF(100, 100) << 10 << true << 10.0;
+    QTest::newRow("never below 2") << 72.0 << QSizeF(100, 100) << 100000 << true << 2.0;
+    QTest::newRow("no room") << 72.0 << QSizeF(0, 100) << 10 << true << 2.0;
+    QTest::newRow("not a size") << qQNaN() << QSizeF(100, 100) << 10 << true << 2.0;
+    // Metrics that ignore the size keep asking for a hair less: the loop still ends.
+    QTest::newRow("metrics that do not shrink")
+        << 72.0 << QSizeF(100, 100) << 10 << false << 72.0 * std::pow(100.0 / 100.001, 10);
+}
+
+void tst_ChartAxis::fontFit()
+{
+    QFETCH(double, start);
+    QFETCH(QSizeF, available);
+    QFETCH(int, intervals);
+    QFETCH(bool, shrinking);
+    QFETCH(double, expected);
+    int calls = 0;
+    const auto measure = [&](double pointSize) {
+        ++calls;
+        if (!shrinking)
+            return ChartFontFit::Metrics{10.0, 0.0, 0.001};
+        return ChartFontFit::Metrics{pointSize / 2, pointSize, pointSize};
+    };
+    const double fitted
+        = ChartFontFit::fittedPointSize(start, available, intervals, intervals, measure);
+    QVERIFY2(qAbs(fitted - expected) < 1e-6 * expected, qPrintable(QString::number(fitted)));
+    QVERIFY(calls <= ChartFontFit::maxTries);
 }
 
 QTEST_GUILESS_MAIN(tst_ChartAxis)
