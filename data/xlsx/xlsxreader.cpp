@@ -567,9 +567,8 @@ bool XlsxReader::readCell(XmlScanner &xml, int defaultRow, int defaultColumn, bo
         && formatIndex <= std::numeric_limits<int>::max()) {
         cell.formatIndex = int(formatIndex);
     }
-    // The attributes live only as long as the start tag is the current token.
-    const QByteArray type = xml.attribute("t").toByteArray();
-    const QString referenceText = QString::fromLatin1(reference);
+    // Attribute values are views into the part, which outlives the cell.
+    const QByteArrayView type = xml.attribute("t");
     m_value.resize(0);
     bool hasValue = false;
     QString inlineText;
@@ -593,7 +592,7 @@ bool XlsxReader::readCell(XmlScanner &xml, int defaultRow, int defaultColumn, bo
 
     auto invalid = [&] {
         return fail(tr("The worksheet of \"%1\" has an invalid value in cell %2.")
-                        .arg(sheet->name, referenceText));
+                        .arg(sheet->name, QString::fromLatin1(reference)));
     };
     if (type == "inlineStr" || hasInlineText) {
         cell.type = Workbook::CellType::String;

@@ -36,8 +36,9 @@ public:
 
     // The local name of the current start or end element.
     QByteArrayView name() const { return m_name; }
-    // The raw value of an attribute of the current start element, or a null view. Values with
-    // references ("&amp;") must go through decode().
+    // The raw value of an attribute of the current start element, or a null view. It points
+    // into the document and stays valid with it. Values with references ("&amp;") must go
+    // through decode().
     QByteArrayView attribute(QByteArrayView localName) const;
     // The raw characters of the current text token.
     QByteArrayView text() const { return m_text; }
