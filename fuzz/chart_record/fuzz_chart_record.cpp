@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Q_UNUSED(application)
     if (size == 0)
         return 0;
-    const qint32 version = data[0] & 1 ? ChartRecord::childGeometryVersion
-                                       : ChartRecord::firstVersion;
+    const qint32 version
+        = data[0] & 1 ? ChartRecord::childGeometryVersion : ChartRecord::firstVersion;
     QBuffer buffer;
     buffer.setData(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     buffer.open(QIODevice::ReadOnly);
