@@ -528,8 +528,8 @@ bool XlsxReader::readWorksheet(QByteArray &contents, bool date1904, Workbook::Sh
 }
 
 // The used range the file declares saves growing the cell list while cells are stored. It is
-// only a hint: no more is reserved than the part's size allows cells for, so a false range
-// costs nothing.
+// only a hint: no more is reserved than the part's size allows cells for, nor more than a
+// workbook may hold, so a false range costs nothing.
 void XlsxReader::reserveCells(QByteArrayView range, qsizetype partSize, Workbook::Sheet *sheet)
 {
     const qsizetype colon = range.indexOf(':');
@@ -544,7 +544,8 @@ void XlsxReader::reserveCells(QByteArrayView range, qsizetype partSize, Workbook
     constexpr qsizetype smallestCellXml = 15; // <c><v>1</v></c>
     const qint64 declared
         = qint64(std::abs(lastRow - firstRow) + 1) * (std::abs(lastColumn - firstColumn) + 1);
-    sheet->reserveCells(qsizetype(std::min<qint64>(declared, partSize / smallestCellXml)));
+    sheet->reserveCells(
+        qsizetype(std::min<qint64>({declared, partSize / smallestCellXml, maxCellCount})));
 }
 
 bool XlsxReader::readCell(XmlScanner &xml, int defaultRow, int defaultColumn, bool date1904,
