@@ -1,6 +1,6 @@
 #include "chartrecord.h"
 
-#include "document/boundedread.h"
+#include "document/file/boundedread.h"
 
 #include <QDataStream>
 #include <QIODevice>
