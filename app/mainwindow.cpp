@@ -29,15 +29,15 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QFontComboBox>
-#include <QLocale>
-#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -596,6 +596,8 @@ void MainWindow::fontSizeChangedSlot(const QString &text)
     if (!isNumber || !std::isfinite(size)) {
         QApplication::beep();
         trimSizeBox();
+        // The box shows the size of the selection again rather than what was typed.
+        updateActionsSlot();
         return;
     }
     if (size < 8.0) {

@@ -56,7 +56,9 @@ bool readFont(QDataStream &stream, QFont &font, double largestSize)
     const double size = stored.pointSizeF();
     if (!std::isfinite(size) || size <= 0.0 || size > largestSize)
         return false;
-    // Setting the point size again drops a stored pixel size, which would otherwise win.
+    // Setting the point size drops a stored pixel size, which would otherwise win. QFont ignores
+    // setting the size it already has, so the size is changed and set back.
+    stored.setPointSizeF(size * 2.0);
     stored.setPointSizeF(size);
     font = stored;
     return true;

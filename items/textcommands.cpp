@@ -104,7 +104,7 @@ bool setPointSize(Scene *scene, double points)
     for (CanvasItem *item : items) {
         QFont font = item->font();
         const double old = font.pointSizeF();
-        if (old == points)
+        if (qFuzzyCompare(old, points))
             continue;
         font.setPointSizeF(points);
         item->setFont(font);

@@ -140,11 +140,7 @@ bool TextItem::readBody(QDataStream &stream, uint version)
 void TextItem::write(QDataStream &stream) const
 {
     MergeItem::write(stream);
-    // Files hold the stretch of an unstretched font as 100, as other writers of the format do.
-    QFont stored = m_font;
-    if (stored.stretch() == QFont::AnyStretch)
-        stored.setStretch(QFont::Unstretched);
-    stream << stored << qint32(m_alignment) << m_vertical << m_bullets << qint8(0) << false
+    stream << m_font << qint32(m_alignment) << m_vertical << m_bullets << qint8(0) << false
            << m_targetSize.width() << m_targetSize.height();
     writeStoredPath(stream, m_baselineCurve);
 }
@@ -453,7 +449,8 @@ void TextItem::setFont(const QFont &font)
     const double asked = font.pointSizeF();
     const double points = asked > 0.0 ? clampedPoints(asked) : glyphSize() / unitsPerPoint;
     const double glyph = points * unitsPerPoint;
-    if (std::abs(glyph - glyphSize()) <= 1e-9 && (font.weight() > QFont::Normal) == (m_font.weight() > QFont::Normal)
+    if (std::abs(glyph - glyphSize()) <= 1e-9
+        && (font.weight() > QFont::Normal) == (m_font.weight() > QFont::Normal)
         && font.italic() == m_font.italic() && font.underline() == m_font.underline()
         && font.family() == m_font.family())
         return;
@@ -730,6 +727,9 @@ void TextItem::markDirty()
 void TextItem::storeFont(const QFont &font)
 {
     m_font = font;
+    // Files hold the stretch of an unstretched font as 100, as other writers of the format do.
+    if (m_font.stretch() == QFont::AnyStretch)
+        m_font.setStretch(QFont::Unstretched);
     m_metrics = LayoutFont(m_font);
 }
 

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QByteArray bytes
         = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (int typeCode : {int(DrawingItemType), int(CurveItemType)}) {
+    for (int typeCode : {int(DrawingItemType), int(CurveItemType), int(TextItemType)}) {
         const std::unique_ptr<CanvasItem> item = ItemRecordBytes::read(bytes, typeCode);
         if (!item)
             continue;
