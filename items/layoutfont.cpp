@@ -32,24 +32,72 @@ QFont LayoutFont::referenceFont(QFont font)
     return font;
 }
 
+bool LayoutFont::isCharacter(const QString &text)
+{
+    return text.size() == 1 || (text.size() == 2 && text.at(0).isHighSurrogate());
+}
+
 double LayoutFont::advance(const QString &text) const
 {
-    return m_metrics.horizontalAdvance(text) * m_scale;
+    if (!isCharacter(text))
+        return m_metrics.horizontalAdvance(text) * m_scale;
+    const auto found = m_characterAdvances.constFind(text);
+    if (found != m_characterAdvances.constEnd())
+        return found.value() * m_scale;
+    const double reference = m_metrics.horizontalAdvance(text);
+    m_characterAdvances.insert(text, reference);
+    return reference * m_scale;
+}
+
+QPainterPath LayoutFont::referenceOutline(const QString &text) const
+{
+    const bool character = isCharacter(text);
+    if (character) {
+        const auto found = m_characterOutlines.constFind(text);
+        if (found != m_characterOutlines.constEnd())
+            return found.value();
+    }
+    QPainterPath reference;
+    reference.addText(QPointF(), m_reference, text);
+    if (character)
+        m_characterOutlines.insert(text, reference);
+    return reference;
 }
 
 QPainterPath LayoutFont::outline(const QString &text, const QPointF &origin) const
 {
-    QPainterPath reference;
-    reference.addText(QPointF(), m_reference, text);
+    const QPainterPath reference = referenceOutline(text);
     QTransform toPoster;
     toPoster.translate(origin.x(), origin.y());
     toPoster.scale(m_scale, m_scale);
     return toPoster.map(reference);
 }
 
+void LayoutFont::appendOutline(QPainterPath &target, const QString &text,
+                               const QTransform &placement) const
+{
+    const QPainterPath reference = referenceOutline(text);
+    const QTransform toTarget = QTransform::fromScale(m_scale, m_scale) * placement;
+    const int count = reference.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element element = reference.elementAt(i);
+        const QPointF point = toTarget.map(QPointF(element));
+        if (element.isMoveTo()) {
+            target.moveTo(point);
+        } else if (element.isLineTo()) {
+            target.lineTo(point);
+        } else if (element.isCurveTo() && i + 2 < count) {
+            target.cubicTo(point, toTarget.map(QPointF(reference.elementAt(i + 1))),
+                           toTarget.map(QPointF(reference.elementAt(i + 2))));
+            i += 2;
+        }
+    }
+}
+
 QRectF LayoutFont::inkRect(const QString &text) const
 {
-    return outline(text).boundingRect();
+    const QRectF reference = referenceOutline(text).boundingRect();
+    return QRectF(reference.topLeft() * m_scale, reference.size() * m_scale);
 }
 
 double LayoutFont::leftBearing(const QString &character) const

@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainterPath>
 #include <QString>
+#include <QTransform>
 
 // Measures and outlines text in poster units for a text item's font, the same on every machine:
 // the font is set up at a fixed reference pixel size with hinting off and every result is scaled
@@ -25,6 +27,11 @@ public:
 
     // The outline of the text with its baseline starting at `origin`.
     QPainterPath outline(const QString &text, const QPointF &origin = QPointF()) const;
+    // Adds the outline of the text, with its baseline starting at the origin, to `target`
+    // through `placement`. Unlike QPainterPath::addPath, adding many outlines one by one costs
+    // time in proportion to their size.
+    void appendOutline(QPainterPath &target, const QString &text,
+                       const QTransform &placement) const;
     // The tight rectangle of the ink, relative to the baseline start; empty for blanks.
     QRectF inkRect(const QString &text) const;
     // How far the ink begins right of the pen position; negative when it reaches to the left.
@@ -34,8 +41,14 @@ public:
 
 private:
     static QFont referenceFont(QFont font);
+    // The outline at the reference size, kept for single characters, which vertical and curved
+    // text and the bearing rule ask for again and again.
+    QPainterPath referenceOutline(const QString &text) const;
+    static bool isCharacter(const QString &text);
 
     QFont m_reference;
     QFontMetricsF m_metrics;
     double m_scale;
+    mutable QHash<QString, QPainterPath> m_characterOutlines;
+    mutable QHash<QString, double> m_characterAdvances;
 };

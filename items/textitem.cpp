@@ -278,8 +278,9 @@ QPainterPath TextItem::verticalOutline()
             top += lineSpacing;
             continue;
         }
-        outline.addPath(
-            metrics.outline(glyph, QPointF(-(ink.x() + ink.width() / 2.0), top - ink.y())));
+        metrics.appendOutline(
+            outline, glyph,
+            QTransform::fromTranslate(-(ink.x() + ink.width() / 2.0), top - ink.y()));
         top += ink.height() + lineSpacing / 10.0;
     }
     return outline;
@@ -335,7 +336,8 @@ void TextItem::layoutAlongCurve()
         QTransform place;
         place.translate(point.x(), point.y());
         place.rotate(-table.angleAtLength(at));
-        outline.addPath(place.map(metrics.outline(glyph, QPointF(-glyphWidth / 2.0, 0.0))));
+        place.translate(-glyphWidth / 2.0, 0.0);
+        metrics.appendOutline(outline, glyph, place);
         advance += glyphWidth;
     }
     m_layout = outline;
