@@ -5,7 +5,9 @@
 #include "items/widgets/textedit.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -86,8 +88,10 @@ private Q_SLOTS:
     void curveIgnoresMirror();
     void editText_data();
     void editText();
+    void editorOpensFromKeyAndDoubleClick();
     void editorKeys();
     void editorLimit();
+    void cloneKeepsEverything();
 };
 
 void TestTextItem::glyphSizeIsFixed()
@@ -372,6 +376,35 @@ void TestTextItem::editText()
     QCOMPARE(scene.canvasItems().contains(item), !removed);
 }
 
+void TestTextItem::editorOpensFromKeyAndDoubleClick()
+{
+    Scene scene;
+    auto *item = new TextItem(scene.currentLayer());
+    scene.addCanvasItemToCurrentLayer(item);
+    item->setText(QStringLiteral("Old"));
+    int asked = 0;
+    TextItem::setTextEditor([&](const QString &) -> std::optional<QString> {
+        ++asked;
+        return QStringLiteral("New %1").arg(asked);
+    });
+
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    scene.sendEvent(item, &f2);
+    QCOMPARE(item->content(), QStringLiteral("New 1"));
+
+    QGraphicsSceneMouseEvent doubleClick(QEvent::GraphicsSceneMouseDoubleClick);
+    doubleClick.setButton(Qt::LeftButton);
+    doubleClick.setButtons(Qt::LeftButton);
+    scene.sendEvent(item, &doubleClick);
+    QCOMPARE(item->content(), QStringLiteral("New 2"));
+    // With a modifier the double-click is not an edit.
+    doubleClick.setModifiers(Qt::ShiftModifier);
+    scene.sendEvent(item, &doubleClick);
+    TextItem::setTextEditor({});
+    QCOMPARE(asked, 2);
+    QCOMPARE(scene.history()->undoCount(), 2);
+}
+
 void TestTextItem::editorKeys()
 {
     TextEdit dialog;
@@ -407,6 +440,28 @@ void TestTextItem::editorLimit()
     QString text = QString(1999, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600");
     QVERIFY(TextEdit::limitLength(text));
     QCOMPARE(text.size(), 1999);
+}
+
+void TestTextItem::cloneKeepsEverything()
+{
+    TextItem item(nullptr);
+    QFont font = arial(30);
+    font.setItalic(true);
+    item.setFont(font);
+    item.setBullets(true);
+    item.setAlignment(Qt::AlignTop | Qt::AlignRight);
+    item.setFieldName(QStringLiteral("name"));
+    item.setText(QStringLiteral("first\nsecond"));
+    item.setEffects(PathItem::Invert);
+    const std::unique_ptr<CanvasItem> copy(item.clone(nullptr));
+    const auto *text = dynamic_cast<TextItem *>(copy.get());
+    QVERIFY(text);
+    QCOMPARE(text->text(), item.text());
+    QCOMPARE(text->font(), item.font());
+    QCOMPARE(text->alignment(), item.alignment());
+    QCOMPARE(text->fieldName(), QStringLiteral("name"));
+    QCOMPARE(text->effects(), item.effects());
+    QCOMPARE(text->currentPath(), item.currentPath());
 }
 
 QTEST_MAIN(TestTextItem)
