@@ -1,5 +1,6 @@
 #include "layoutfont.h"
 
+#include <QHash>
 #include <QTransform>
 
 namespace {
@@ -10,6 +11,27 @@ constexpr int referencePixelSize = 1000;
 // The resolution a glyph size in points is taken at.
 constexpr double layoutDotsPerInch = 96.0;
 constexpr double pointsPerInch = 72.0;
+// Distinct characters kept per font before its cache starts afresh, so that a text of many
+// different characters cannot grow it without bound.
+constexpr qsizetype cachedCharactersPerFont = 4096;
+
+// The outlines and advances of single characters at the reference size, per reference font.
+// Every text item of a font shares them; the reference size is the same whatever the item's size.
+struct CharacterCache
+{
+    QHash<QString, QPainterPath> outlines;
+    QHash<QString, double> advances;
+};
+
+CharacterCache &characterCache(const QString &fontKey)
+{
+    static QHash<QString, CharacterCache> caches;
+    CharacterCache &cache = caches[fontKey];
+    if (cache.outlines.size() > cachedCharactersPerFont
+        || cache.advances.size() > cachedCharactersPerFont)
+        cache = CharacterCache();
+    return cache;
+}
 
 } // namespace
 
@@ -17,6 +39,7 @@ LayoutFont::LayoutFont(const QFont &font)
     : m_reference(referenceFont(font))
     , m_metrics(m_reference)
     , m_scale(emSize(font.pointSizeF()) / referencePixelSize)
+    , m_cacheKey(m_reference.key())
 {}
 
 double LayoutFont::emSize(double pointSize)
@@ -41,26 +64,28 @@ double LayoutFont::advance(const QString &text) const
 {
     if (!isCharacter(text))
         return m_metrics.horizontalAdvance(text) * m_scale;
-    const auto found = m_characterAdvances.constFind(text);
-    if (found != m_characterAdvances.constEnd())
+    CharacterCache &cache = characterCache(m_cacheKey);
+    const auto found = cache.advances.constFind(text);
+    if (found != cache.advances.constEnd())
         return found.value() * m_scale;
     const double reference = m_metrics.horizontalAdvance(text);
-    m_characterAdvances.insert(text, reference);
+    cache.advances.insert(text, reference);
     return reference * m_scale;
 }
 
 QPainterPath LayoutFont::referenceOutline(const QString &text) const
 {
-    const bool character = isCharacter(text);
-    if (character) {
-        const auto found = m_characterOutlines.constFind(text);
-        if (found != m_characterOutlines.constEnd())
-            return found.value();
-    }
     QPainterPath reference;
+    if (!isCharacter(text)) {
+        reference.addText(QPointF(), m_reference, text);
+        return reference;
+    }
+    CharacterCache &cache = characterCache(m_cacheKey);
+    const auto found = cache.outlines.constFind(text);
+    if (found != cache.outlines.constEnd())
+        return found.value();
     reference.addText(QPointF(), m_reference, text);
-    if (character)
-        m_characterOutlines.insert(text, reference);
+    cache.outlines.insert(text, reference);
     return reference;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainterPath>
 #include <QString>
 #include <QTransform>
@@ -42,13 +41,13 @@ public:
 private:
     static QFont referenceFont(QFont font);
     // The outline at the reference size, kept for single characters, which vertical and curved
-    // text and the bearing rule ask for again and again.
+    // text and the bearing rule ask for again and again, across all items of the font.
     QPainterPath referenceOutline(const QString &text) const;
     static bool isCharacter(const QString &text);
 
     QFont m_reference;
     QFontMetricsF m_metrics;
     double m_scale;
-    mutable QHash<QString, QPainterPath> m_characterOutlines;
-    mutable QHash<QString, double> m_characterAdvances;
+    // Names the reference font in the cache of character outlines and advances.
+    QString m_cacheKey;
 };
