@@ -3,13 +3,13 @@
 // image data worth decoding (a long banner), and two with curves and drawings under every path
 // effect, and one with text items in every layout. The vector posters are wide and low, so that
 // their previews stay small.
+#include "document/file/posterwriter.h"
 #include "document/layer.h"
-#include "document/posterwriter.h"
 #include "document/scene.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 #include "items/textitem.h"
-#include "tests/auto/posterfile/testitem.h"
+#include "tests/support/testitem.h"
 
 #include <QApplication>
 #include <QDir>

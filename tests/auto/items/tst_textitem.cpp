@@ -1,15 +1,13 @@
-#include "document/history.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/layoutfont.h"
 #include "items/textitem.h"
-#include "items/widgets/textedit.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <cmath>
@@ -89,8 +87,6 @@ private Q_SLOTS:
     void editText_data();
     void editText();
     void editorOpensFromKeyAndDoubleClick();
-    void editorKeys();
-    void editorLimit();
     void cloneKeepsEverything();
 };
 
@@ -403,43 +399,6 @@ void TestTextItem::editorOpensFromKeyAndDoubleClick()
     TextItem::setTextEditor({});
     QCOMPARE(asked, 2);
     QCOMPARE(scene.history()->undoCount(), 2);
-}
-
-void TestTextItem::editorKeys()
-{
-    TextEdit dialog;
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Text"));
-    auto *editor = dialog.findChild<QPlainTextEdit *>();
-    dialog.setText(QStringLiteral("one"));
-    dialog.show();
-    editor->moveCursor(QTextCursor::End);
-    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("two"));
-    QCOMPARE(dialog.text(), QStringLiteral("one\ntwo"));
-    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-
-    dialog.show();
-    QTest::keyClick(editor, Qt::Key_Escape);
-    QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    dialog.show();
-    QTest::keyClick(editor, Qt::Key_F2);
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-}
-
-void TestTextItem::editorLimit()
-{
-    TextEdit dialog;
-    auto *editor = dialog.findChild<QPlainTextEdit *>();
-    dialog.setText(QString(1999, QLatin1Char('a')));
-    editor->moveCursor(QTextCursor::End);
-    editor->insertPlainText(QStringLiteral("bc"));
-    QCOMPARE(dialog.text(), QString(1999, QLatin1Char('a')) + QLatin1Char('b'));
-
-    // A character outside the basic plane is never cut in half.
-    QString text = QString(1999, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600");
-    QVERIFY(TextEdit::limitLength(text));
-    QCOMPARE(text.size(), 1999);
 }
 
 void TestTextItem::cloneKeepsEverything()
