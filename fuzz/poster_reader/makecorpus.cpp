@@ -1,12 +1,14 @@
 // Writes the seed posters of the poster reader's corpus into the folder given as argument: an
 // empty poster, one with items on two layers, one with a hidden layer, one without preview
 // image data worth decoding (a long banner), and two with curves and drawings under every path
-// effect. The vector posters are wide and low, so that their previews stay small.
+// effect, and one with text items in every layout. The vector posters are wide and low, so that
+// their previews stay small.
 #include "document/file/posterwriter.h"
 #include "document/layer.h"
 #include "document/scene.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
+#include "items/textitem.h"
 #include "tests/support/testitem.h"
 
 #include <QApplication>
@@ -65,6 +67,34 @@ static void addDrawing(Scene &scene, const QPointF &position, quint16 effects)
     drawing->setPosition(position);
 }
 
+static TextItem *addText(Scene &scene, const QString &text, const QPointF &position)
+{
+    auto *item = new TextItem(scene.currentLayer());
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(24.0);
+    item->setFont(font);
+    item->setText(text);
+    scene.addCanvasItem(item, scene.currentLayer()->id());
+    item->setPosition(position);
+    return item;
+}
+
+static void addTexts(Scene &scene)
+{
+    addText(scene, QStringLiteral("Plain"), QPointF(5.0, 5.0));
+    TextItem *bulleted = addText(scene, QStringLiteral("one\ntwo"), QPointF(60.0, 5.0));
+    bulleted->setBullets(true);
+    bulleted->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    TextItem *vertical = addText(scene, QStringLiteral("Up"), QPointF(120.0, 5.0));
+    vertical->setVertical(true);
+    setEffects(vertical, PathItem::Shadow | PathItem::Arch);
+    TextItem *curved = addText(scene, QStringLiteral("Curved text"), QPointF(160.0, 5.0));
+    QPainterPath curve(QPointF(0.0, 20.0));
+    curve.cubicTo(QPointF(20.0, 0.0), QPointF(60.0, 40.0), QPointF(80.0, 20.0));
+    curved->setBaselineCurve(curve);
+    addText(scene, QStringLiteral("  "), QPointF(260.0, 5.0));
+}
+
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
@@ -116,6 +146,11 @@ int main(int argc, char **argv)
     addDrawing(drawings, QPointF(80.0, 20.0), PathItem::MirrorVertically | PathItem::Arch);
     addTestItem(drawings, drawings.currentLayer(), 6, QPointF(150.0, 5.0));
     written &= writePoster(drawings, folder.filePath(QStringLiteral("drawings.tzf")));
+
+    Scene texts;
+    texts.setPosterSize(QSizeF(600.0, 60.0));
+    addTexts(texts);
+    written &= writePoster(texts, folder.filePath(QStringLiteral("texts.tzf")));
 
     return written ? 0 : 1;
 }
