@@ -3,12 +3,15 @@
 #include "document/canvasitem.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
+#include "items/textitem.h"
 
 #include <memory>
 
 CanvasItem *createItem(int typeCode, Layer *layer)
 {
     switch (typeCode) {
+    case TextItemType:
+        return new TextItem(layer);
     case DrawingItemType:
         return new DrawingItem(layer);
     case CurveItemType:
