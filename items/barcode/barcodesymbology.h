@@ -10,6 +10,8 @@ struct BarcodeSymbology
 {
     int number = 0;
     QString name;
+    // Data the kind can encode, offered when the user picks it.
+    QString sample;
     // zint's symbology number.
     int engineSymbology = 0;
     // The number of characters the content must have; 0 for any length.
