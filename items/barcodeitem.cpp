@@ -84,6 +84,7 @@ CanvasItem *BarcodeItem::clone(Layer *layer) const
     copy->m_ecLevel = m_ecLevel;
     copy->m_columns = m_columns;
     copy->m_rows = m_rows;
+    copy->m_configured = m_configured;
     copy->setBasePath(currentPath());
     copy->copyFrom(*this);
     return copy;
@@ -124,6 +125,7 @@ bool BarcodeItem::readBody(QDataStream &stream, uint version)
     m_ecLevel = ecLevel;
     m_columns = columns;
     m_rows = rows;
+    m_configured = true;
     // Reading tries anew even when the symbol could not be built when it was saved; a stored
     // failure would otherwise leave an item with no outline, invisible and out of reach.
     m_valid = true;
@@ -146,14 +148,11 @@ void BarcodeItem::write(QDataStream &stream) const
 
 bool BarcodeItem::rebuild()
 {
-    if (!m_valid)
+    if (!m_valid || !m_configured || m_deferRebuild)
         return false;
-    if (content().isEmpty()) {
-        const bool deferred = m_deferRebuild;
-        m_deferRebuild = true;
+    // An empty content becomes a blank, which is stored as the item's text.
+    if (content().isEmpty())
         MergeItem::setContent(QStringLiteral(" "));
-        m_deferRebuild = deferred;
-    }
 
     BarcodeRequest request;
     request.symbology = m_symbology;
@@ -268,6 +267,7 @@ bool BarcodeItem::setProperties(const BarcodeProperties &properties)
     m_ecLevel = properties.ecLevel;
     m_columns = properties.columns;
     m_rows = properties.rows;
+    m_configured = true;
     // A symbol that becomes square is scaled equally from now on.
     if (!wasSquare && BarcodeSymbology::isSquare(m_symbology)) {
         const double factor = scale().x();

@@ -74,6 +74,8 @@ private:
     int m_ecLevel = 0;
     int m_columns = 0;
     int m_rows = 0;
+    // Set once the fields were read or given: an item just made has nothing to build yet.
+    bool m_configured = false;
     // Set while fields change together: the symbol is built once they all are known.
     bool m_deferRebuild = false;
 };
