@@ -11,6 +11,7 @@
 
 #include <QDataStream>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 
 namespace {
 
@@ -291,6 +292,16 @@ void BarcodeItem::editProperties()
     setPosition(positionBefore);
     if (Scene *scene = canvasScene())
         scene->pushOperation(new OpBarcode(this, before, scaleBefore, positionBefore));
+}
+
+void BarcodeItem::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && s_editor) {
+        editProperties();
+        event->accept();
+        return;
+    }
+    MergeItem::keyPressEvent(event);
 }
 
 void BarcodeItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

@@ -56,6 +56,7 @@ public:
     int rows() const { return m_rows; }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
