@@ -44,7 +44,8 @@ QString translated(const char *text)
 
 // Content that zint would accept but encode as something else is refused here; the rest of the
 // checking is zint's.
-std::optional<QString> refusal(const BarcodeSymbology &symbology, const QString &content)
+std::optional<QString> refusal(const BarcodeSymbology &symbology, const QString &content,
+                               bool checkDigit)
 {
     if (symbology.digitsOnly) {
         for (const QChar character : content) {
@@ -58,6 +59,11 @@ std::optional<QString> refusal(const BarcodeSymbology &symbology, const QString 
                 return translated("Code 39 cannot encode lower case letters");
         }
     }
+    // Interleaved 2 of 5 encodes digits in pairs; zint would put a 0 in front of an odd count.
+    if (symbology.engineSymbology == BARCODE_C25INTER && (content.size() + checkDigit) % 2 != 0)
+        return checkDigit ? translated("Interleaved 2 of 5 with a check digit needs an odd number "
+                                       "of digits")
+                          : translated("Interleaved 2 of 5 needs an even number of digits");
     if (symbology.engineSymbology == BARCODE_UPCE && !content.isEmpty()
         && content.at(0) != QLatin1Char('0') && content.at(0) != QLatin1Char('1'))
         return translated("The UPC-E number system (the first digit) must be 0 or 1");
@@ -166,7 +172,8 @@ BarcodeSymbol BarcodeEngine::encode(const BarcodeRequest &request, const Barcode
     if (!data)
         return dataFailure(request.content,
                            translated("Characters outside Latin-1 cannot be encoded"));
-    if (const std::optional<QString> reason = refusal(*symbology, request.content))
+    if (const std::optional<QString> reason
+        = refusal(*symbology, request.content, request.checkDigit))
         return dataFailure(request.content, *reason);
 
     const QByteArray bytes = prefix + withAddOnSeparator(*data, symbology->addOnStart) + suffix;

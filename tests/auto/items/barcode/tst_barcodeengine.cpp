@@ -236,6 +236,9 @@ void TestBarcodeEngine::refusals_data()
         << 2 << QStringLiteral("12") + QChar(0) + QStringLiteral("3") << startStop << data
         << "BCSetTextA(12)"
         << "Only the digits";
+    QTest::newRow("odd digit count in Interleaved 2 of 5")
+        << 3 << "12345" << startStop << data << "BCSetTextA(12345)"
+        << "Interleaved 2 of 5 needs an even";
     QTest::newRow("letters in 2 of 5") << 3 << "12AB" << startStop << data << "BCSetTextA(12AB)"
                                        << "Only the digits";
     QTest::newRow("Codabar start and stop without &") << 18 << "123"
