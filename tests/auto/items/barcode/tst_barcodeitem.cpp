@@ -118,6 +118,7 @@ private Q_SLOTS:
     void squareScale_data();
     void squareScale();
     void effectsKeepInvertAndFrame();
+    void cloneCopiesEverything();
     void merge_data();
     void merge();
     void printedItemDecodes_data();
@@ -267,6 +268,29 @@ void TestBarcodeItem::effectsKeepInvertAndFrame()
     QCOMPARE(item.effects(), quint16(0x001));
     item.setEffects(0x1ff);
     QCOMPARE(item.effects(), quint16(0x009));
+}
+
+void TestBarcodeItem::cloneCopiesEverything()
+{
+    BarcodeItem item(nullptr);
+    BarcodeProperties properties = qrCode(QStringLiteral("Clone"));
+    properties.symbology = 55;
+    properties.columns = 99;
+    properties.ratio = QStringLiteral("3");
+    properties.printText = true;
+    QVERIFY(item.setProperties(properties));
+    item.setFieldName(QStringLiteral("Field"));
+    item.setExtraText(QStringLiteral("Extra"));
+    item.setEffects(PathItem::Invert);
+    const std::unique_ptr<CanvasItem> copy(item.clone(nullptr));
+    auto *barcode = dynamic_cast<BarcodeItem *>(copy.get());
+    QVERIFY(barcode);
+    QCOMPARE(barcode->properties(), properties);
+    QCOMPARE(barcode->fieldName(), QStringLiteral("Field"));
+    QCOMPARE(barcode->extraText(), QStringLiteral("Extra"));
+    QCOMPARE(barcode->effects(), quint16(PathItem::Invert));
+    QCOMPARE(barcode->currentPath(), item.currentPath());
+    QCOMPARE(barcode->type(), int(TwoDBarcodeItemType));
 }
 
 void TestBarcodeItem::merge_data()
