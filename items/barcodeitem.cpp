@@ -1,6 +1,6 @@
 #include "barcodeitem.h"
 
-#include "document/boundedread.h"
+#include "document/file/boundedread.h"
 #include "document/scene.h"
 #include "items/barcode/barcodeencoding.h"
 #include "items/barcode/barcodeengine.h"

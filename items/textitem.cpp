@@ -1,10 +1,10 @@
 #include "textitem.h"
 
-#include "document/boundedread.h"
-#include "document/opdelete.h"
-#include "document/posterreader.h"
+#include "document/file/boundedread.h"
+#include "document/file/posterreader.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"
+#include "document/undo/opdelete.h"
 #include "items/chordtable.h"
 #include "items/layoutfont.h"
 #include "items/storedpath.h"
@@ -453,7 +453,8 @@ void TextItem::setFont(const QFont &font)
     const double asked = font.pointSizeF();
     const double points = asked > 0.0 ? clampedPoints(asked) : glyphSize() / unitsPerPoint;
     const double glyph = points * unitsPerPoint;
-    if (std::abs(glyph - glyphSize()) <= 1e-9 && (font.weight() > QFont::Normal) == (m_font.weight() > QFont::Normal)
+    if (std::abs(glyph - glyphSize()) <= 1e-9
+        && (font.weight() > QFont::Normal) == (m_font.weight() > QFont::Normal)
         && font.italic() == m_font.italic() && font.underline() == m_font.underline()
         && font.family() == m_font.family())
         return;
@@ -585,7 +586,7 @@ void TextItem::applyTextState(const TextState &state, uint mask)
     if (origin.y() + bounds.bottom() < 0.0)
         origin.setY(0.0);
     if (origin != start) {
-        SnapSuspension suspension;
+        SnapSuspension suspension(canvasScene());
         setStrokeOrigin(origin);
     }
 }

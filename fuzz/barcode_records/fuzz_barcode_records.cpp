@@ -3,7 +3,7 @@
 // answered by the scripted dialogs instead of a box that waits for a user.
 #include "document/canvasitem.h"
 #include "platform/dialogscript.h"
-#include "tests/auto/items/itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 #include "items/barcode/barcodesymbology.h"
 #include "items/barcodeitem.h"
 #include "platform/dialogscript.h"
-#include "tests/auto/items/itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "barcodedialog.h"
 
 #include "app/config.h"
-#include "document/opinsert.h"
+#include "document/undo/opinsert.h"
 #include "document/scene.h"
 #include "items/barcode/barcodeencoding.h"
 #include "items/barcode/barcodeengine.h"

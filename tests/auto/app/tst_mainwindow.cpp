@@ -3,11 +3,11 @@
 #include "app/mainwindow.h"
 #include "app/tab.h"
 
-#include "document/dlgnewposter.h"
-#include "document/history.h"
 #include "document/layer.h"
-#include "document/layerwidget.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
+#include "document/widgets/dlgnewposter.h"
+#include "document/widgets/layerwidget.h"
 #include "platform/dialogscript.h"
 #include "platform/helplauncher.h"
 

@@ -1,9 +1,9 @@
-#include "../itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 #include "barcodedecoder.h"
 
 #include "app/config.h"
-#include "document/history.h"
-#include "document/itemrecordprefix.h"
+#include "document/undo/history.h"
+#include "document/file/itemrecordprefix.h"
 #include "document/scene.h"
 #include "items/barcode/barcodelayout.h"
 #include "items/barcodeitem.h"
