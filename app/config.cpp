@@ -2,6 +2,7 @@
 
 #include "app/colortext.h"
 #include "app/fontweight.h"
+#include "items/barcodeitem.h"
 #include "platform/folders.h"
 
 #include <QApplication>
@@ -524,11 +525,22 @@ void Config::setColorGraphics(bool color)
 void Config::setBarcodeEscape(bool escape)
 {
     m_barcodeEscape = escape;
+    publishBarcodeSettings();
 }
 
 void Config::setCodabarStartStop(const QString &startStop)
 {
     m_codabarStartStop = startStop;
+    publishBarcodeSettings();
+}
+
+void Config::publishBarcodeSettings() const
+{
+    // Barcodes are model code and get what they read of the settings handed to them.
+    BarcodeSettings settings;
+    settings.translateEscapes = m_barcodeEscape;
+    settings.codabarStartStop = m_codabarStartStop;
+    BarcodeItem::setSettings(settings);
 }
 
 void Config::setResourceDB(const QString &path)

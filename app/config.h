@@ -177,6 +177,7 @@ private:
     void loadGridSizes(QSettings &settings);
     void loadPrintTuning(QSettings &settings);
     void loadDefaultFont(QSettings &settings);
+    void publishBarcodeSettings() const;
     void buildDefaultPathStates();
     static bool isValidGridSize(int units, const QSizeF &size);
     static DisplaySettings &display() { return DisplaySettings::instance(); }

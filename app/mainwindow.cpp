@@ -13,11 +13,13 @@
 #include "document/widgets/dlgnewposter.h"
 #include "document/widgets/layerwidget.h"
 #include "items/pathcommands.h"
+#include "items/barcodeitem.h"
 #include "items/pathitem.h"
 #include "items/pathstate.h"
 #include "items/textcommands.h"
 #include "items/textitem.h"
 #include "items/textstate.h"
+#include "items/widgets/barcodedialog.h"
 #include "items/widgets/strokefillwidget.h"
 #include "items/widgets/textedit.h"
 #include "platform/droppedfiles.h"
@@ -208,6 +210,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_sizeBox, &QComboBox::textActivated, this, &MainWindow::fontSizeChangedSlot);
     // Text items ask the user for their text through the window's one "Enter Text" dialog.
     TextItem::setTextEditor([this](const QString &text) { return textEdit()->edit(text); });
+    BarcodeItem::setEditor([this](const BarcodeProperties &properties) {
+        BarcodeDialog dialog(this);
+        return dialog.edit(properties);
+    });
     auto zoomInShortcut = new QShortcut(QKeySequence(tr("Ctrl+=")), this);
     connect(zoomInShortcut, &QShortcut::activated, action(QStringLiteral("actZoomIn")),
             &QAction::trigger);
@@ -229,6 +235,7 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     TextItem::setTextEditor({});
+    BarcodeItem::setEditor({});
 }
 
 TextEdit *MainWindow::textEdit()

@@ -1,6 +1,7 @@
 #include "items/itemfactory.h"
 
 #include "document/canvasitem.h"
+#include "items/barcodeitem.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 #include "items/textitem.h"
@@ -12,6 +13,10 @@ CanvasItem *createItem(int typeCode, Layer *layer)
     switch (typeCode) {
     case TextItemType:
         return new TextItem(layer);
+    // Both barcode kinds are one item; its kind then follows the symbology it reads.
+    case LinearBarcodeItemType:
+    case TwoDBarcodeItemType:
+        return new BarcodeItem(layer);
     case DrawingItemType:
         return new DrawingItem(layer);
     case CurveItemType:

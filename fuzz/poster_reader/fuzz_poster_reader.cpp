@@ -4,6 +4,7 @@
 // or succeed and leave at least one layer with a current one.
 #include "document/file/posterreader.h"
 #include "document/scene.h"
+#include "platform/dialogscript.h"
 #include "tests/support/testitem.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ static void ensureApplication()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(argc, argv);
+    // Items that cannot be built (barcodes) tell the user; the script answers instead of a box
+    // that would wait for one.
+    static DialogScript script;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
