@@ -2,6 +2,7 @@
 
 #include "colortext.h"
 #include "fontweight.h"
+#include "document/outputcolors.h"
 #include "platform/folders.h"
 
 #include <QApplication>
@@ -388,9 +389,14 @@ void Config::setUnits(int units)
     Q_EMIT colorsChangedSignal();
 }
 
+bool Config::isOutputAttached() const
+{
+    return m_outputPrinter || OutputColors::isForced();
+}
+
 QColor Config::paperColor() const
 {
-    return m_outputPrinter ? QColor(Qt::white) : m_paperColor;
+    return isOutputAttached() ? QColor(Qt::white) : m_paperColor;
 }
 
 void Config::setPaperColor(const QColor &color)
@@ -400,7 +406,7 @@ void Config::setPaperColor(const QColor &color)
 
 QColor Config::inkColor() const
 {
-    return m_outputPrinter ? QColor(Qt::black) : m_inkColor;
+    return isOutputAttached() ? QColor(Qt::black) : m_inkColor;
 }
 
 void Config::setInkColor(const QColor &color)

@@ -41,7 +41,9 @@ public:
     QString unitSuffix() const { return ::unitSuffix(m_units); }
     int unitDecimals() const { return ::unitDecimals(m_units); }
 
-    // Colours. While an output printer is attached, paper is white and ink black.
+    // Colours. While an output printer is attached, or a renderer paints for output, paper is
+    // white and ink black.
+    bool isOutputAttached() const;
     QColor paperColor() const;
     void setPaperColor(const QColor &color);
     QColor inkColor() const;
