@@ -1,8 +1,8 @@
 #include "config.h"
 
 #include "colortext.h"
-#include "fontweight.h"
 #include "document/outputcolors.h"
+#include "fontweight.h"
 #include "platform/folders.h"
 
 #include <QApplication>

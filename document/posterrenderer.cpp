@@ -19,10 +19,9 @@ PosterRenderer::PosterRenderer(Scene *scene)
     scene->setBackgroundBrush(Qt::NoBrush);
     // The paper is painted white by render() itself, only where it is; the paper pixmap would
     // also cost a resample of every pixel of every band.
-    for (QGraphicsItem *decoration :
-         {static_cast<QGraphicsItem *>(scene->paperItem()),
-          static_cast<QGraphicsItem *>(scene->paperWidthItem()),
-          static_cast<QGraphicsItem *>(scene->selectionRectangle())}) {
+    for (QGraphicsItem *decoration : {static_cast<QGraphicsItem *>(scene->paperItem()),
+                                      static_cast<QGraphicsItem *>(scene->paperWidthItem()),
+                                      static_cast<QGraphicsItem *>(scene->selectionRectangle())}) {
         if (decoration && decoration->isVisible()) {
             decoration->setVisible(false);
             m_hidden.append(decoration);

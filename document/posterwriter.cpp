@@ -90,13 +90,12 @@ QImage PosterWriter::preview(Scene *scene)
     image.fill(Qt::white);
 
     // The poster keeps its proportions and sits in the top left corner of the image.
-    const double scale = std::min(size.width() / posterSize.width(),
-                                  size.height() / posterSize.height());
+    const double scale
+        = std::min(size.width() / posterSize.width(), size.height() / posterSize.height());
     {
         PosterRenderer renderer(scene);
         QPainter painter(&image);
-        renderer.render(&painter, QRectF(QPointF(0, 0), posterSize * scale),
-                        renderer.posterRect());
+        renderer.render(&painter, QRectF(QPointF(0, 0), posterSize * scale), renderer.posterRect());
     }
     return image;
 }

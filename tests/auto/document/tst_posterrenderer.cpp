@@ -173,16 +173,20 @@ void tst_PosterRenderer::bandsEqualOneWholeImage()
                        0.0, true, 33.0));
     QVERIFY(addDrawing(*m_scene, {{0, 0}, {60, 25}, {10, 40}}, QPointF(20.5, 3.1), 1.3, false));
     QVERIFY(addDrawing(*m_scene, {{0, 0}, {80, 0}}, QPointF(5, 44.4), 0.0, false));
-    QVERIFY(addDrawing(*m_scene, {{0, 0}, {15, 0}, {15, 15}, {0, 15}, {0, 0}}, QPointF(70, 20),
-                       2.5, false, -12.0));
+    QVERIFY(addDrawing(*m_scene, {{0, 0}, {15, 0}, {15, 15}, {0, 15}, {0, 0}}, QPointF(70, 20), 2.5,
+                       false, -12.0));
 
     PosterRenderer renderer(m_scene.get());
     const QSize size = (renderer.posterRect().size() * pixelsPerMillimetre).toSize();
     const QImage whole = renderWhole(renderer, size);
     QVERIFY(whole.pixelColor(size.width() / 2, size.height() / 2) != outside);
+    // A band moves the painter by whole pixels, which changes the last bits of the mapped
+    // vertices; a rotated edge passing almost exactly through a pixel centre may then flip that
+    // pixel. A seam, a lost or shifted band would differ in whole rows.
     const QStringList differing = differences(renderInBands(renderer, size, bandHeight), whole);
-    QVERIFY2(differing.isEmpty(), qPrintable(differing.mid(0, 20).join(u' ')
-                                             + QStringLiteral(" (%1)").arg(differing.size())));
+    QVERIFY2(differing.size() <= whole.width() * whole.height() / 10000,
+             qPrintable(differing.mid(0, 20).join(u' ')
+                        + QStringLiteral(" (%1)").arg(differing.size())));
 }
 
 QTEST_MAIN(tst_PosterRenderer)
