@@ -16,7 +16,8 @@
 namespace {
 
 const QStringList rememberedExtensions{QStringLiteral("tzf"), QStringLiteral("vff"),
-                                       QStringLiteral("csv"), QStringLiteral("bmp")};
+                                       QStringLiteral("csv"), QStringLiteral("bmp"),
+                                       QStringLiteral("export")};
 
 bool nearlyEqual(double a, double b)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/posterexporter.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -39,6 +41,9 @@ public:
     QAction *action(const QString &objectName) const { return m_actions.value(objectName); }
     DisplayViewTabWidget *designTabs() const { return m_designTabs; }
     HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
+    // Exports the tab's poster with a cancellable progress dialog; says why when it fails.
+    bool exportPoster(Tab *tab, const QString &path, PosterExporter::Format format,
+                      int dotsPerInch);
 
 public Q_SLOTS:
     void on_actNew_triggered();
@@ -46,6 +51,7 @@ public Q_SLOTS:
     void on_actSave_triggered();
     void on_actSaveAs_triggered();
     void on_actSaveAll_triggered();
+    void on_actExport_triggered();
     void on_actClose_triggered();
     void on_actCloseAll_triggered();
     void on_actExit_triggered();
