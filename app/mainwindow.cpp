@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutdialog.h"
+#include "autosaver.h"
 #include "config.h"
 #include "displayviewtabwidget.h"
 #include "statusicon.h"
@@ -217,10 +218,20 @@ MainWindow::MainWindow(QWidget *parent)
 
     updateActionsSlot();
     setAcceptDrops(true);
+    m_autoSaver = std::make_unique<AutoSaver>(m_designTabs, AutoSaver::defaultFolder());
     m_actionsLive = true;
 }
 
 MainWindow::~MainWindow() = default;
+
+int MainWindow::offerRecovery()
+{
+    const QList<Tab *> restored = m_autoSaver->offerRestore(this);
+    for (Tab *tab : restored)
+        connectTab(tab);
+    updateActionsSlot();
+    return int(restored.size());
+}
 
 void MainWindow::createActions()
 {
@@ -915,6 +926,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     saveWindowGeometry();
     Config::instance().save();
+    m_autoSaver->release();
     event->accept();
 }
 

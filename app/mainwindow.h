@@ -9,6 +9,7 @@
 #include <memory>
 
 class AboutDialog;
+class AutoSaver;
 class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
@@ -41,6 +42,9 @@ public:
     QAction *action(const QString &objectName) const { return m_actions.value(objectName); }
     DisplayViewTabWidget *designTabs() const { return m_designTabs; }
     HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
+    // Offers back the posters a crashed program left; returns how many tabs it opened.
+    int offerRecovery();
+    AutoSaver *autoSaver() const { return m_autoSaver.get(); }
     // Exports the tab's poster with a cancellable progress dialog; says why when it fails.
     bool exportPoster(Tab *tab, const QString &path, PosterExporter::Format format,
                       int dotsPerInch);
@@ -133,4 +137,5 @@ private:
     LayerWidget *m_layerWidget = nullptr;
     StrokeFillWidget *m_strokeFillWidget = nullptr;
     std::unique_ptr<HelpLauncher> m_helpLauncher;
+    std::unique_ptr<AutoSaver> m_autoSaver;
 };
