@@ -43,7 +43,9 @@ std::optional<RecoveryRecord> RecoveryRecord::read(QIODevice *device)
     if (!fileName || !title || !written)
         return std::nullopt;
     RecoveryRecord record{*fileName, *title, QDateTime::fromString(*written, Qt::ISODate)};
-    if (!record.written.isValid())
+    // Only years that ISO dates write in four digits can be written back and read again.
+    const int year = record.written.toUTC().date().year();
+    if (!record.written.isValid() || year < 1 || year > 9999)
         return std::nullopt;
     return record;
 }
