@@ -74,7 +74,8 @@ QList<QRectF> PosterExporter::pdfPages(const QSizeF &posterSize)
 
 int PosterExporter::bandRowsFor(int width, qint64 bandBytes)
 {
-    return int(std::max<qint64>(1, bandBytes / (4 * qint64(std::max(1, width)))));
+    const qint64 rows = bandBytes / (4 * qint64(std::max(1, width)));
+    return int(std::clamp<qint64>(rows, 1, maximumTileSide));
 }
 
 PosterExporter::PosterExporter(Scene *scene)
@@ -147,9 +148,13 @@ bool PosterExporter::writePng(QIODevice *device)
         QImage rowsOfBand(band.bits(), band.width(), rows, band.bytesPerLine(),
                           QImage::Format_RGB32);
         rowsOfBand.fill(Qt::white);
-        {
-            QPainter painter(&rowsOfBand);
-            painter.translate(0.0, -top);
+        // A band wider than a tile is painted tile by tile, each an image over its columns.
+        for (int left = 0; left < size.width(); left += maximumTileSide) {
+            QImage tile(band.bits() + qsizetype(left) * 4,
+                        std::min(maximumTileSide, size.width() - left), rows, band.bytesPerLine(),
+                        QImage::Format_RGB32);
+            QPainter painter(&tile);
+            painter.translate(-left, -top);
             renderer.render(&painter, target, renderer.posterRect());
         }
         if (!writer.writeBand(rowsOfBand))

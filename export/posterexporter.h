@@ -27,6 +27,9 @@ public:
     // PDF pages may not be longer than 200 inches.
     static constexpr double maximumPdfPageLength = 5080.0;
     static constexpr int defaultDotsPerInch = 150;
+    // Qt paints no further than 32,767 pixels from an image's origin, so bands and the tiles a
+    // band is painted in stay well within that.
+    static constexpr int maximumTileSide = 16384;
     // By default a PNG band holds at most this many bytes of RGB32 pixels.
     static constexpr qint64 defaultBandBytes = 48 * 1024 * 1024;
 
@@ -38,7 +41,8 @@ public:
     // the page limit into pieces of the limit, the last one shorter; top to bottom, then left to
     // right within a row.
     static QList<QRectF> pdfPages(const QSizeF &posterSize);
-    // The rows of each PNG band of at most `bandBytes` for an image of that width; one at least.
+    // The rows of each PNG band of at most `bandBytes` for an image of that width; one at least,
+    // and no more than a tile's side.
     static int bandRowsFor(int width, qint64 bandBytes);
 
     explicit PosterExporter(Scene *scene);

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void pdfPages();
     void pngOfKnownItems();
     void bandedPngEqualsWholeRender();
+    void pngWiderAndTallerThanQtPaints_data();
+    void pngWiderAndTallerThanQtPaints();
     void pdfPagesInTheFile();
     void svgSizeInMillimetres();
     void cancelledOrFailedExportLeavesNoFile_data();
@@ -200,6 +203,41 @@ void tst_PosterExporter::bandedPngEqualsWholeRender()
     // Only rasterisation ties on rotated edges may differ; a seam would cost whole rows.
     QVERIFY2(differing <= size.width() * size.height() / 10000,
              qPrintable(QString::number(differing)));
+}
+
+void tst_PosterExporter::pngWiderAndTallerThanQtPaints_data()
+{
+    QTest::addColumn<QSizeF>("posterSize");
+    QTest::addColumn<QRectF>("block");
+    QTest::addColumn<QPoint>("inside");
+
+    // At 300 dpi: 35,433 x 59 pixels with the block past column 32,767, and 59 x 35,433
+    // pixels with the block past row 32,767.
+    QTest::newRow("landscape banner")
+        << QSizeF(3000, 5) << QRectF(2900, 1, 50, 3) << QPoint(34800, 30);
+    QTest::newRow("narrow and tall")
+        << QSizeF(5, 3000) << QRectF(1, 2900, 3, 50) << QPoint(30, 34800);
+}
+
+void tst_PosterExporter::pngWiderAndTallerThanQtPaints()
+{
+    QFETCH(QSizeF, posterSize);
+    QFETCH(QRectF, block);
+    QFETCH(QPoint, inside);
+
+    m_scene = std::make_unique<Scene>();
+    m_scene->setPosterSize(posterSize);
+    addBlock(*m_scene, block);
+    const QString path = m_folder.filePath(QStringLiteral("long.png"));
+    PosterExporter exporter(m_scene.get());
+    exporter.setDotsPerInch(300);
+    QVERIFY2(exporter.exportTo(path, Format::Png), qPrintable(exporter.errorString()));
+    QImageReader reader(path);
+    reader.setAllocationLimit(0);
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), PosterExporter::pixelSizeFor(posterSize, 300));
+    QCOMPARE(image.pixelColor(inside), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::white));
 }
 
 void tst_PosterExporter::pdfPagesInTheFile()
