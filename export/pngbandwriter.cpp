@@ -43,19 +43,22 @@ void reportError(png_structp png, png_const_charp message)
 void ignoreWarning(png_structp, png_const_charp) {}
 
 bool writeHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
-                 png_uint_32 dotsPerMetre)
+                 png_uint_32 dotsPerMetre, bool blackAndWhite)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, blackAndWhite ? 1 : 8,
+                 blackAndWhite ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, dotsPerMetre, dotsPerMetre, PNG_RESOLUTION_METER);
     // Posters are mostly long runs of paper: run-length matching at a low level compresses them
     // nearly as well as the default and several times faster.
     png_set_compression_level(png, 1);
     png_set_compression_strategy(png, 3 /* Z_RLE */);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
+    if (blackAndWhite)
+        return true;
     // RGB32 rows are stored B, G, R, X in memory on little-endian machines and X, R, G, B on
     // big-endian ones; libpng drops the filler and orders the channels.
     if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
@@ -83,6 +86,40 @@ bool writeEnd(png_structp png, png_infop info)
     return true;
 }
 
+constexpr quint32 white = 0xffffffffu;
+constexpr quint32 black = 0xff000000u;
+
+// Packs a row of black and white RGB32 pixels into bits, white as 1 and the leftmost pixel in
+// the highest bit; false at the first pixel of another colour. Runs of white, the most of a
+// poster, are checked eight bytes at a time.
+bool packBlackAndWhite(const quint32 *pixels, int width, uchar *bits)
+{
+    int x = 0;
+    for (int byte = 0; x < width; ++byte) {
+        if (x + 8 <= width) {
+            quint64 pairs[4];
+            std::memcpy(pairs, pixels + x, sizeof pairs);
+            if ((pairs[0] & pairs[1] & pairs[2] & pairs[3]) == ~quint64(0)) {
+                bits[byte] = 0xff;
+                x += 8;
+                continue;
+            }
+        }
+        uchar packed = 0;
+        for (int bit = 7; bit >= 0; --bit, ++x) {
+            if (x >= width)
+                break;
+            const quint32 pixel = pixels[x];
+            if (pixel == white)
+                packed |= uchar(1u << bit);
+            else if (pixel != black)
+                return false;
+        }
+        bits[byte] = packed;
+    }
+    return true;
+}
+
 } // namespace
 
 PngBandWriter::PngBandWriter() = default;
@@ -97,7 +134,7 @@ bool PngBandWriter::fail(const QString &message)
     return false;
 }
 
-bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerInch)
+bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerInch, Pixels pixels)
 {
     if (width <= 0 || height <= 0 || dotsPerInch <= 0)
         return fail(tr("The image has no pixels."));
@@ -113,9 +150,13 @@ bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerI
     m_width = width;
     m_height = height;
     m_rowsWritten = 0;
+    m_pixels = pixels;
+    m_foundColour = false;
+    if (pixels == Pixels::BlackAndWhite)
+        m_packedRow.resize((width + 7) / 8);
     const auto dotsPerMetre = png_uint_32(dotsPerInch / 0.0254 + 0.5);
-    if (!writeHeader(m_png->png, m_png->info, png_uint_32(width), png_uint_32(height),
-                     dotsPerMetre)) {
+    if (!writeHeader(m_png->png, m_png->info, png_uint_32(width), png_uint_32(height), dotsPerMetre,
+                     pixels == Pixels::BlackAndWhite)) {
         return fail(tr("Could not write the image (%1).").arg(QString::fromUtf8(m_png->message)));
     }
     return true;
@@ -130,7 +171,16 @@ bool PngBandWriter::writeBand(const QImage &band)
         return fail(tr("Could not write the image (a band does not fit it)."));
     }
     for (int row = 0; row < band.height(); ++row) {
-        if (!writeRow(m_png->png, band.constScanLine(row))) {
+        const uchar *line = band.constScanLine(row);
+        if (m_pixels == Pixels::BlackAndWhite) {
+            auto *packed = reinterpret_cast<uchar *>(m_packedRow.data());
+            if (!packBlackAndWhite(reinterpret_cast<const quint32 *>(line), m_width, packed)) {
+                m_foundColour = true;
+                return fail(tr("The image is not black and white."));
+            }
+            line = packed;
+        }
+        if (!writeRow(m_png->png, line)) {
             return fail(
                 tr("Could not write the image (%1).").arg(QString::fromUtf8(m_png->message)));
         }

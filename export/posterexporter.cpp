@@ -5,6 +5,8 @@
 #include "document/posterrenderer.h"
 #include "document/scene.h"
 
+#include <QBuffer>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -127,11 +129,33 @@ bool PosterExporter::exportTo(const QString &path, Format format)
 
 bool PosterExporter::writePng(QIODevice *device)
 {
+    // Posters are mostly pure black and white, which packs into an eighth of the bytes; the
+    // first other colour starts the image again in colour.
+    const qint64 start = device->pos();
+    bool foundColour = false;
+    if (writePng(device, PngBandWriter::Pixels::BlackAndWhite, &foundColour) || !foundColour)
+        return !m_cancelled && m_errorString.isEmpty();
+    m_errorString.clear();
+    if (auto *file = qobject_cast<QFileDevice *>(device)) {
+        if (!file->resize(start))
+            return fail(tr("Could not start the image again (%1).").arg(file->errorString()));
+    } else if (auto *buffer = qobject_cast<QBuffer *>(device)) {
+        buffer->buffer().truncate(start);
+    } else {
+        return fail(tr("Could not start the image again."));
+    }
+    if (!device->seek(start))
+        return fail(tr("Could not start the image again."));
+    return writePng(device, PngBandWriter::Pixels::Colour, &foundColour);
+}
+
+bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, bool *foundColour)
+{
     const QSize size = pixelSizeFor(m_scene->posterSize(), m_dotsPerInch);
     if (size.isEmpty())
         return fail(tr("The poster has no size to export."));
     PngBandWriter writer;
-    if (!writer.start(device, size.width(), size.height(), m_dotsPerInch))
+    if (!writer.start(device, size.width(), size.height(), m_dotsPerInch, pixels))
         return fail(writer.errorString());
 
     const int bandRows = std::min(size.height(), bandRowsFor(size.width(), m_bandBytes));
@@ -157,8 +181,10 @@ bool PosterExporter::writePng(QIODevice *device)
             painter.translate(-left, -top);
             renderer.render(&painter, target, renderer.posterRect());
         }
-        if (!writer.writeBand(rowsOfBand))
+        if (!writer.writeBand(rowsOfBand)) {
+            *foundColour = writer.foundColour();
             return fail(writer.errorString());
+        }
         if (!reportProgress(index + 1, bands))
             return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pngbandwriter.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QRectF>
@@ -68,6 +70,7 @@ public:
     bool writeSvg(QIODevice *device);
 
 private:
+    bool writePng(QIODevice *device, PngBandWriter::Pixels pixels, bool *foundColour);
     bool reportProgress(int done, int total);
     bool fail(const QString &message);
 

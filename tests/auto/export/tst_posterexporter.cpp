@@ -54,6 +54,8 @@ private Q_SLOTS:
     void pdfPages_data();
     void pdfPages();
     void pngOfKnownItems();
+    void colourStartsTheImageAgain_data();
+    void colourStartsTheImageAgain();
     void bandedPngEqualsWholeRender();
     void pngWiderAndTallerThanQtPaints_data();
     void pngWiderAndTallerThanQtPaints();
@@ -157,6 +159,7 @@ void tst_PosterExporter::pngOfKnownItems()
 
     QImage image(path);
     QCOMPARE(image.size(), QSize(1000, 500));
+    QCOMPARE(image.depth(), 1); // black and white only
     QCOMPARE(image.dotsPerMeterX(), 10000);
     QCOMPARE(image.pixelColor(500, 250), QColor(Qt::black)); // the block
     QCOMPARE(image.pixelColor(399, 250), QColor(Qt::white));
@@ -165,6 +168,40 @@ void tst_PosterExporter::pngOfKnownItems()
     for (int x = 0; x < image.width(); ++x)
         QCOMPARE(image.pixelColor(x, 100), QColor(Qt::white)); // no margin line
     QVERIFY(!m_scene->isOutputMode());
+}
+
+void tst_PosterExporter::colourStartsTheImageAgain_data()
+{
+    QTest::addColumn<bool>("toFile");
+    QTest::newRow("file") << true;
+    QTest::newRow("buffer") << false;
+}
+
+void tst_PosterExporter::colourStartsTheImageAgain()
+{
+    QFETCH(bool, toFile);
+    // Far down the poster, so that black and white bands were written before it shows.
+    m_scene->addRect(QRectF(10, 45, 10, 4), Qt::NoPen, Qt::red);
+    PosterExporter exporter(m_scene.get());
+    exporter.setDotsPerInch(254);
+    exporter.setBandBytes(37 * 4 * 1000);
+    QImage image;
+    if (toFile) {
+        const QString path = m_folder.filePath(QStringLiteral("colour.png"));
+        QVERIFY2(exporter.exportTo(path, Format::Png), qPrintable(exporter.errorString()));
+        image.load(path);
+    } else {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        buffer.write("kept");
+        QVERIFY2(exporter.writePng(&buffer), qPrintable(exporter.errorString()));
+        QVERIFY(buffer.data().startsWith("kept\x89PNG"));
+        image.loadFromData(buffer.data().mid(4));
+    }
+    QCOMPARE(image.size(), QSize(1000, 500));
+    QCOMPARE(image.pixelColor(150, 470), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(500, 250), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
 }
 
 void tst_PosterExporter::bandedPngEqualsWholeRender()
