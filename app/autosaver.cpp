@@ -1,8 +1,9 @@
-#include "autosaver.h"
+#include "app/autosaver.h"
 
-#include "config.h"
-#include "displayviewtabwidget.h"
-#include "tab.h"
+#include "app/config.h"
+#include "app/displayviewtabwidget.h"
+#include "app/posteroptionssettings.h"
+#include "app/tab.h"
 
 #include "document/canvasitem.h"
 #include "document/scene.h"
@@ -75,7 +76,7 @@ void AutoSaver::saveModified()
             QDateTime::currentDateTimeUtc()};
         // A copy that cannot be written is tried again next time; the user's own file is never
         // touched, so there is nothing to warn about while they work.
-        m_folder.write(key, tab->scene(), record);
+        m_folder.write(key, tab->scene(), record, PosterOptionsSettings::current());
     }
 }
 

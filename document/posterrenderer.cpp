@@ -1,7 +1,8 @@
-#include "posterrenderer.h"
+#include "document/posterrenderer.h"
 
-#include "scene.h"
-#include "selectionrectangle.h"
+#include "document/displaysettings.h"
+#include "document/scene.h"
+#include "document/selectionrectangle.h"
 
 #include <QGraphicsPixmapItem>
 #include <QPaintDevice>
@@ -13,7 +14,9 @@ PosterRenderer::PosterRenderer(Scene *scene)
     , m_wasOutputMode(scene->isOutputMode())
     , m_backgroundBrush(scene->backgroundBrush())
 {
-    m_outputColors.emplace();
+    DisplaySettings &settings = DisplaySettings::instance();
+    m_hadOutputColors = settings.isOutputColors();
+    settings.setOutputColors(true);
     m_selected = scene->selectedItems();
     scene->clearSelection();
     scene->setBackgroundBrush(Qt::NoBrush);
@@ -33,7 +36,7 @@ PosterRenderer::PosterRenderer(Scene *scene)
 PosterRenderer::~PosterRenderer()
 {
     // The items refresh their colours when the mode is set, so the output colours end first.
-    m_outputColors.reset();
+    DisplaySettings::instance().setOutputColors(m_hadOutputColors);
     m_scene->setOutputMode(m_wasOutputMode);
     for (QGraphicsItem *decoration : std::as_const(m_hidden))
         decoration->setVisible(true);

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "outputcolors.h"
-
 #include <QBrush>
 #include <QList>
 #include <QRectF>
 #include <QTransform>
-
-#include <optional>
 
 class QGraphicsItem;
 class QPainter;
@@ -50,7 +46,7 @@ private:
                          const QRectF &source) const;
 
     Scene *m_scene;
-    std::optional<OutputColors::Scope> m_outputColors;
+    bool m_hadOutputColors = false;
     bool m_wasOutputMode = false;
     QBrush m_backgroundBrush;
     QList<QGraphicsItem *> m_selected;

@@ -1,4 +1,4 @@
-#include "pngbandwriter.h"
+#include "export/pngbandwriter.h"
 
 #include <QIODevice>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "posterexporter.h"
+#include "export/posterexporter.h"
 
-#include "pngbandwriter.h"
+#include "export/pngbandwriter.h"
 
 #include "document/posterrenderer.h"
 #include "document/scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pngbandwriter.h"
+#include "export/pngbandwriter.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "recoveryfolder.h"
+#include "recovery/recoveryfolder.h"
 
-#include "document/posterwriter.h"
+#include "document/file/posterwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,7 +67,8 @@ bool RecoveryFolder::claim()
     return true;
 }
 
-bool RecoveryFolder::write(int key, Scene *scene, const RecoveryRecord &record)
+bool RecoveryFolder::write(int key, Scene *scene, const RecoveryRecord &record,
+                           const PosterOptions &options)
 {
     if (!claim())
         return false;
@@ -76,7 +77,7 @@ bool RecoveryFolder::write(int key, Scene *scene, const RecoveryRecord &record)
         m_errorString = poster.errorString();
         return false;
     }
-    PosterWriter writer(scene);
+    PosterWriter writer(scene, options);
     if (!writer.write(&poster)) {
         poster.cancelWriting();
         m_errorString = writer.errorString();

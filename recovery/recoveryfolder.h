@@ -1,6 +1,7 @@
 #pragma once
 
-#include "recoveryrecord.h"
+#include "document/file/posteroptions.h"
+#include "recovery/recoveryrecord.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -37,9 +38,11 @@ public:
     bool claim();
     QString instanceId() const { return m_id; }
 
-    // Writes a copy of the poster under `key` (any number unique among this program's posters),
-    // replacing the earlier copy only once the new one is whole.
-    bool write(int key, Scene *scene, const RecoveryRecord &record);
+    // Writes a copy of the poster, with the options a save would store, under `key` (any number
+    // unique among this program's posters), replacing the earlier copy only once the new one is
+    // whole.
+    bool write(int key, Scene *scene, const RecoveryRecord &record,
+               const PosterOptions &options = PosterOptions());
     void remove(int key);
     // Removes every copy of this program and its lock, as a normal exit does.
     void release();

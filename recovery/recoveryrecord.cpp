@@ -1,4 +1,4 @@
-#include "recoveryrecord.h"
+#include "recovery/recoveryrecord.h"
 
 #include <QIODevice>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "exportdialog.h"
+#include "export/widgets/exportdialog.h"
 
 #include "platform/dialogs.h"
 

@@ -5,7 +5,7 @@
 #include "app/displayviewtabwidget.h"
 #include "app/tab.h"
 #include "document/layer.h"
-#include "document/posterreader.h"
+#include "document/file/posterreader.h"
 #include "document/scene.h"
 #include "items/drawingitem.h"
 #include "items/itemfactory.h"

@@ -1,6 +1,4 @@
-#include "testitem.h"
-
-#include "app/config.h"
+#include "document/displaysettings.h"
 #include "document/grid.h"
 #include "document/layer.h"
 #include "document/posterrenderer.h"
@@ -96,10 +94,10 @@ private:
 
 void tst_PosterRenderer::init()
 {
-    Config &config = Config::instance();
-    config.setDefaults();
-    config.setInkColor(screenInk);
-    config.setPaperColor(screenPaper);
+    DisplaySettings &settings = DisplaySettings::instance();
+    settings.restoreDefaults();
+    settings.setInkColor(screenInk);
+    settings.setPaperColor(screenPaper);
     m_scene = std::make_unique<Scene>();
     m_scene->setPosterSize(QSizeF(100, 50));
     m_scene->setMargins(QMarginsF(10, 10, 10, 10));
@@ -136,7 +134,8 @@ void tst_PosterRenderer::paintsForOutputAndRestoresTheScene()
     QCOMPARE(m_scene->backgroundBrush(), background);
     QVERIFY(m_scene->paperItem()->isVisible());
     QVERIFY(m_scene->grid()->isVisible());
-    QCOMPARE(Config::instance().inkColor(), screenInk);
+    QCOMPARE(DisplaySettings::instance().inkColor(), screenInk);
+    QVERIFY(!DisplaySettings::instance().isOutputColors());
 }
 
 void tst_PosterRenderer::paintsNothingOutsideThePoster()

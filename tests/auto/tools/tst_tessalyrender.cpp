@@ -1,5 +1,5 @@
 #include "app/config.h"
-#include "document/posterwriter.h"
+#include "document/file/posterwriter.h"
 #include "document/scene.h"
 #include "items/drawingitem.h"
 
