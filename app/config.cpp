@@ -16,7 +16,8 @@
 namespace {
 
 const QStringList rememberedExtensions{QStringLiteral("tzf"), QStringLiteral("vff"),
-                                       QStringLiteral("csv"), QStringLiteral("bmp")};
+                                       QStringLiteral("csv"), QStringLiteral("bmp"),
+                                       QStringLiteral("export")};
 
 bool nearlyEqual(double a, double b)
 {
@@ -122,6 +123,7 @@ void Config::setDefaults()
     setUnits(UnitsInches);
     setBarcodeEscape(true);
     setCodabarStartStop(QStringLiteral("A&B"));
+    setAutosaveMinutes(5);
     setResourceDB(Folders::allUsersFolder() + QStringLiteral("resources.db"));
     setOffsetH(0);
     setOffsetV(0);
@@ -233,6 +235,9 @@ void Config::loadColors(QSettings &settings)
 
 void Config::loadOptions(QSettings &settings)
 {
+    if (const auto minutes = readInt(settings, QStringLiteral("config/autosaveMinutes"),
+                                     minimumAutosaveMinutes, maximumAutosaveMinutes))
+        setAutosaveMinutes(*minutes);
     if (const auto units
         = readInt(settings, QStringLiteral("config/units"), UnitsInches, UnitsMillimeters))
         setUnits(*units);
@@ -338,6 +343,7 @@ void Config::save() const
     for (const QString &extension : rememberedExtensions)
         settings.setValue(QStringLiteral("dir/") + extension, m_directories.value(extension));
 
+    settings.setValue(QStringLiteral("config/autosaveMinutes"), m_autosaveMinutes);
     settings.setValue(QStringLiteral("color/paper"), colorToText(display().chosenPaperColor()));
     settings.setValue(QStringLiteral("color/ink"), colorToText(display().chosenInkColor()));
     settings.setValue(QStringLiteral("color/grid"), colorToText(display().gridColor()));
@@ -390,6 +396,12 @@ void Config::setUnits(int units)
     m_posterOptionsModified = true;
     Q_EMIT unitsChangedSignal(units);
     Q_EMIT colorsChangedSignal();
+}
+
+void Config::setAutosaveMinutes(int minutes)
+{
+    if (minutes >= minimumAutosaveMinutes && minutes <= maximumAutosaveMinutes)
+        m_autosaveMinutes = minutes;
 }
 
 bool Config::isValidGridSize(int units, const QSizeF &size)

@@ -1,0 +1,229 @@
+// Measures the export of a 36 x 300 inch banner of text and shapes to a PNG at 300 dpi
+// (10,800 x 90,000 pixels): the whole export, written in bands, against the bare rendering of the
+// same bands with no file, each in a child process of its own so that its peak resident memory is
+// its own. Also measures how long writing one recovery copy of a poster of many items takes,
+// since that happens on the GUI thread while the user works.
+//
+// Usage: bench_export [runs]            all measurements, each in a child process
+//        bench_export bare|png|autosave  one measurement in this process
+#include "app/config.h"
+#include "document/posterrenderer.h"
+#include "document/scene.h"
+#include "export/posterexporter.h"
+#include "items/drawingitem.h"
+#include "recovery/recoveryfolder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QSizeF bannerSize(914.4, 7620.0);
+constexpr int dotsPerInch = 300;
+
+long peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void addPolygon(Scene &scene, const QPolygonF &polygon, double penWidth, bool filled)
+{
+    auto *item = new DrawingItem(scene.currentLayer());
+    QVector<QPointF> points(polygon.cbegin(), polygon.cend());
+    const QPointF origin = polygon.boundingRect().topLeft();
+    for (QPointF &point : points)
+        point -= origin;
+    item->setPoints(points);
+    item->setPenWidth(penWidth);
+    item->setBrushStyle(filled ? Qt::SolidPattern : Qt::NoBrush);
+    item->setPosition(origin);
+    if (!scene.addCanvasItemToCurrentLayer(item))
+        delete item;
+}
+
+// Lines of large text laid out as outlines, one item per outline, and a seeded mix of filled and
+// stroked shapes between them.
+std::unique_ptr<Scene> generateBanner()
+{
+    auto scene = std::make_unique<Scene>();
+    scene->setPosterSize(bannerSize);
+    scene->setMargins(QMarginsF(25.4, 25.4, 25.4, 25.4));
+    QRandomGenerator random(20261213);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(100);
+    for (int line = 0; line < 40; ++line) {
+        QPainterPath text;
+        text.addText(QPointF(0, 0), font, QStringLiteral("TESSALY SALE %1").arg(line));
+        const double scale = 60.0 / 100.0; // 60 mm capitals
+        const QTransform place
+            = QTransform::fromTranslate(40.0, 120.0 + line * 185.0).scale(scale, scale);
+        for (const QPolygonF &outline : text.toFillPolygons(place))
+            addPolygon(*scene, outline, 0.0, true);
+    }
+    for (int shape = 0; shape < 300; ++shape) {
+        const QPointF centre(random.bounded(800.0) + 50.0, random.bounded(7500.0) + 60.0);
+        const double radius = random.bounded(60.0) + 5.0;
+        QPolygonF polygon;
+        const int corners = 3 + shape % 9;
+        for (int corner = 0; corner <= corners; ++corner) {
+            const double angle = 2.0 * M_PI * corner / corners;
+            polygon << centre + radius * QPointF(std::cos(angle), std::sin(angle));
+        }
+        addPolygon(*scene, polygon, shape % 3 == 0 ? 1.5 : 0.0, shape % 3 != 0);
+    }
+    return scene;
+}
+
+int bare()
+{
+    std::unique_ptr<Scene> scene = generateBanner();
+    const QSize size = PosterExporter::pixelSizeFor(scene->posterSize(), dotsPerInch);
+    const int rows = PosterExporter::bandRowsFor(size.width(), PosterExporter::defaultBandBytes);
+    QElapsedTimer timer;
+    timer.start();
+    QImage band(size.width(), rows, QImage::Format_RGB32);
+    PosterRenderer renderer(scene.get());
+    for (int top = 0; top < size.height(); top += rows) {
+        QImage part(band.bits(), band.width(), std::min(rows, size.height() - top),
+                    band.bytesPerLine(), QImage::Format_RGB32);
+        part.fill(Qt::white);
+        QPainter painter(&part);
+        painter.translate(0.0, -top);
+        renderer.render(&painter, QRectF(QPointF(), QSizeF(size)), renderer.posterRect());
+    }
+    std::printf("%lld %ld %dx%d %d\n", timer.elapsed(), peakResidentMegabytes(), size.width(),
+                size.height(), int(scene->canvasItems().size()));
+    return 0;
+}
+
+int png()
+{
+    std::unique_ptr<Scene> scene = generateBanner();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("banner.png"));
+    PosterExporter exporter(scene.get());
+    exporter.setDotsPerInch(dotsPerInch);
+    QElapsedTimer timer;
+    timer.start();
+    if (!exporter.exportTo(path, PosterExporter::Format::Png)) {
+        std::fprintf(stderr, "export failed: %s\n", qPrintable(exporter.errorString()));
+        return 1;
+    }
+    std::printf("%lld %ld %lld\n", timer.elapsed(), peakResidentMegabytes(), QFile(path).size());
+    return 0;
+}
+
+int autosave()
+{
+    auto scene = std::make_unique<Scene>();
+    scene->setPosterSize(QSizeF(914.4, 1168.4));
+    QRandomGenerator random(7);
+    for (int index = 0; index < 10000; ++index) {
+        QPolygonF polygon;
+        const QPointF origin(random.bounded(880.0), random.bounded(1130.0));
+        for (int corner = 0; corner < 12; ++corner)
+            polygon << origin + QPointF(random.bounded(30.0), random.bounded(30.0));
+        addPolygon(*scene, polygon, 0.5, index % 2 == 0);
+    }
+    QTemporaryDir folder;
+    RecoveryFolder recovery(folder.path());
+    std::vector<qint64> times;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!recovery.write(1, scene.get(), {QString(), QStringLiteral("Untitled"),
+                                             QDateTime::currentDateTimeUtc()})) {
+            return 1;
+        }
+        times.push_back(timer.elapsed());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%lld %ld\n", times.at(times.size() / 2), peakResidentMegabytes());
+    return 0;
+}
+
+// Runs one measurement in a child process; answers its numbers.
+QStringList measure(const QString &mode)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    child.waitForFinished(-1);
+    if (child.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode),
+                     child.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    Config::instance().setSnapToGrid(false);
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    if (mode == u"bare")
+        return bare();
+    if (mode == u"png")
+        return png();
+    if (mode == u"autosave")
+        return autosave();
+
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::vector<double> bareTimes, pngTimes;
+    long barePeak = 0, pngPeak = 0;
+    QString pixels, items, bytes;
+    for (int run = 0; run < runs; ++run) {
+        const QStringList bareResult = measure(QStringLiteral("bare"));
+        const QStringList pngResult = measure(QStringLiteral("png"));
+        if (bareResult.size() < 4 || pngResult.size() < 3)
+            return 1;
+        bareTimes.push_back(bareResult.at(0).toDouble());
+        barePeak = std::max(barePeak, bareResult.at(1).toLong());
+        pixels = bareResult.at(2);
+        items = bareResult.at(3).trimmed();
+        pngTimes.push_back(pngResult.at(0).toDouble());
+        pngPeak = std::max(pngPeak, pngResult.at(1).toLong());
+        bytes = pngResult.at(2).trimmed();
+    }
+    const double bareMedian = median(bareTimes);
+    const double pngMedian = median(pngTimes);
+    std::printf("banner 36 x 300 in, %s items, %s px at %d dpi (median of %d runs)\n",
+                qPrintable(items), qPrintable(pixels), dotsPerInch, runs);
+    std::printf("bare banded render: %.0f ms, peak %ld MB\n", bareMedian, barePeak);
+    std::printf("PNG export:         %.0f ms, peak %ld MB, %s bytes; %.2f x bare\n", pngMedian,
+                pngPeak, qPrintable(bytes), pngMedian / bareMedian);
+    const QStringList autosaveResult = measure(QStringLiteral("autosave"));
+    if (autosaveResult.size() >= 2) {
+        std::printf("recovery copy of 10,000 items: %s ms (median of 5), peak %s MB\n",
+                    qPrintable(autosaveResult.at(0)), qPrintable(autosaveResult.at(1).trimmed()));
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+#include <memory>
+
+class QImage;
+class QIODevice;
+
+// Writes a PNG image row by row to a device, so an image far larger than memory (or than
+// QImage's side limit) can be written from bands rendered one after another. The rows come as
+// RGB32 images. The file holds 8-bit RGB, or for an image of only pure black and pure white, as a
+// poster printed without images is, one bit a pixel: an eighth of the bytes to compress, which
+// is what writing a large banner's image costs. The resolution is recorded.
+class PngBandWriter
+{
+    Q_DECLARE_TR_FUNCTIONS(PngBandWriter)
+
+public:
+    PngBandWriter();
+    ~PngBandWriter();
+    PngBandWriter(const PngBandWriter &) = delete;
+    PngBandWriter &operator=(const PngBandWriter &) = delete;
+
+    enum class Pixels { BlackAndWhite, Colour };
+
+    // Writes the header of a width x height image to a device opened for writing.
+    bool start(QIODevice *device, int width, int height, int dotsPerInch, Pixels pixels);
+    // Appends every row of an RGB32 band as wide as the image; false once anything failed or
+    // the band would pass the image's last row. A black-and-white image fails on the first
+    // pixel of another colour, with foundColour() true: the image must be written again in
+    // colour.
+    bool writeBand(const QImage &band);
+    bool foundColour() const { return m_foundColour; }
+    // Writes the end of the image; false unless every row was written.
+    bool finish();
+
+    QString errorString() const { return m_errorString; }
+
+private:
+    struct Png;
+
+    bool fail(const QString &message);
+
+    std::unique_ptr<Png> m_png;
+    int m_width = 0;
+    int m_height = 0;
+    int m_rowsWritten = 0;
+    Pixels m_pixels = Pixels::Colour;
+    bool m_foundColour = false;
+    QByteArray m_packedRow;
+    QString m_errorString;
+};
