@@ -6,22 +6,22 @@
 #include <QPointer>
 
 // Taking an item into a group or out of it moves it in its parent's coordinates. For its lifetime
-// such moves are applied exactly: grid snapping is off and locked items may move, so that
-// membership changes never shift or refuse an item.
+// such moves are applied exactly: neither grid snapping, the item's lock nor the poster's edge
+// rule shifts or refuses an item.
 class MembershipChange
 {
 public:
     explicit MembershipChange(Scene *scene)
         : m_scene(scene)
-        , m_wasMovingLocked(scene && scene->isMovingLocked())
+        , m_wasExact(scene && scene->isExactPlacement())
     {
         if (scene)
-            scene->setMovingLocked(true);
+            scene->setExactPlacement(true);
     }
     ~MembershipChange()
     {
         if (m_scene)
-            m_scene->setMovingLocked(m_wasMovingLocked);
+            m_scene->setExactPlacement(m_wasExact);
     }
     MembershipChange(const MembershipChange &) = delete;
     MembershipChange &operator=(const MembershipChange &) = delete;
@@ -29,5 +29,5 @@ public:
 private:
     SnapSuspension m_snapSuspension;
     QPointer<Scene> m_scene;
-    bool m_wasMovingLocked;
+    bool m_wasExact;
 };

@@ -703,6 +703,8 @@ QPointF Scene::snapToGrid(const QPointF &point) const
 QPointF Scene::itemPositionChange(CanvasItem *item, const QPointF &proposed)
 {
     QGraphicsItem *graphicsItem = item->graphicsItem();
+    if (m_exactPlacement)
+        return isFinitePoint(proposed) ? proposed : graphicsItem->pos();
     if (item->isLocked() && !m_movingLocked)
         return graphicsItem->pos();
     if (!isFinitePoint(proposed))

@@ -127,6 +127,11 @@ public:
 
     bool isMovingLocked() const { return m_movingLocked; }
     void setMovingLocked(bool on) { m_movingLocked = on; }
+    // While on, items take every finite position they are given: neither their lock, the grid
+    // nor the poster's edges hold them back. Group membership changes rely on it, since they move
+    // items in coordinates that are relative to the group.
+    bool isExactPlacement() const { return m_exactPlacement; }
+    void setExactPlacement(bool on) { m_exactPlacement = on; }
 
     // Called by the canvas items.
     QPointF itemPositionChange(CanvasItem *item, const QPointF &proposed);
@@ -200,6 +205,7 @@ private:
     SelectionRectangle *m_selectionRectangle = nullptr;
     bool m_movingLocked = false;
     bool m_tearingDown = false;
+    bool m_exactPlacement = false;
     bool m_outputMode = false;
     // The items a left-button press may drag, with the positions they had at the press.
     QList<std::pair<CanvasItem *, QPointF>> m_movingItems;
