@@ -120,6 +120,9 @@ Scene::~Scene()
     m_primaryItem = nullptr;
     m_selectionGroup = nullptr;
     m_tearingDown = true;
+    // Deleting a selected item announces a selection change, which nobody may hear from a scene
+    // whose owner is being destroyed.
+    blockSignals(true);
     clear();
     qDeleteAll(m_layers);
 }
@@ -945,6 +948,9 @@ QGraphicsItem *Scene::pressTarget(const QPointF &scenePos, const QTransform &vie
         = items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, viewTransform);
     for (QGraphicsItem *candidate : underPointer) {
         if (const CanvasItem *item = CanvasItem::asCanvasItem(candidate)) {
+            // A press on a group's member acts on the group, as Qt routes the event there.
+            while (candidate->parentItem() && candidate->parentItem()->type() == GroupItemType)
+                candidate = candidate->parentItem();
             if (item->layerId() == layerId)
                 return candidate;
         } else if (candidate->type() <= QGraphicsItem::UserType) {

@@ -40,6 +40,20 @@ bool addPasted(Scene *scene, CanvasItem *copy, QList<CanvasItem *> &pasted)
     return true;
 }
 
+// The top-level items from the lowest of `items` upwards, in stacking order.
+QList<CanvasItem *> stackingFrom(const Scene *scene, const QList<CanvasItem *> &items)
+{
+    QList<CanvasItem *> stacking = scene->canvasItems();
+    stacking.removeIf([](const CanvasItem *item) { return item->graphicsItem()->parentItem(); });
+    qsizetype lowest = stacking.size();
+    for (const CanvasItem *item : items) {
+        const qsizetype index = stacking.indexOf(item);
+        if (index >= 0)
+            lowest = std::min(lowest, index);
+    }
+    return stacking.mid(lowest);
+}
+
 QPointF topLeftOf(const QList<CanvasItem *> &items)
 {
     QPointF corner(1e99, 1e99);
@@ -93,19 +107,20 @@ bool cutSelection(Scene *scene, PasteList &clipboard)
     const QList<CanvasItem *> selection = GroupCommands::selectedTopLevelItems(scene);
     QList<CanvasItem *> collected;
     for (CanvasItem *item : selection) {
-        if (item->isLocked() || item->isTemporary()) {
+        if (item->isLocked() || item->isTemporary())
             item->graphicsItem()->setSelected(false);
-            continue;
-        }
-        scene->removeCanvasItem(item);
-        collected.append(item);
+        else
+            collected.append(item);
     }
     if (collected.isEmpty()) {
         scene->pushOperation(dissolved);
         return false;
     }
+    const QList<CanvasItem *> stacking = stackingFrom(scene, collected);
+    for (CanvasItem *item : std::as_const(collected))
+        scene->removeCanvasItem(item);
     const QList<CanvasItem *> prior = PasteList::cloneItems(clipboard.items());
-    scene->pushOperations({dissolved, new OpCut(collected, prior, &clipboard)});
+    scene->pushOperations({dissolved, new OpCut(collected, stacking, prior, &clipboard)});
     clipboard.setItems(PasteList::cloneItems(collected));
     Q_EMIT scene->selectionChanged();
     return true;

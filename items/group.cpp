@@ -221,14 +221,16 @@ void Group::setTemporary(bool temporary)
     update();
 }
 
+// The top-left corner of the members on the poster: the group's own scale applies to it, so that
+// a scaled group read back from a file, which starts without members, keeps its place.
 QPointF Group::position() const
 {
-    return pos() + boundingRect().topLeft();
+    return pos() + transform().map(boundingRect().topLeft());
 }
 
 void Group::setPosition(const QPointF &position)
 {
-    setPos(position - boundingRect().topLeft());
+    setPos(position - transform().map(boundingRect().topLeft()));
 }
 
 QSizeF Group::size() const

@@ -110,8 +110,8 @@ void symbols(int count, int runs, const QString &folder)
     });
     std::printf("%d symbols: save %.1f ms (%d parses in all per save), reopen %.1f ms "
                 "(%.1f parses per symbol), file %lld bytes, peak RSS %ld MB\n",
-                count, saveTime, rendersPerSave, openTime, openRenders,
-                QFile(path).size(), peakResidentMegabytes());
+                count, saveTime, rendersPerSave, openTime, openRenders, QFile(path).size(),
+                peakResidentMegabytes());
 }
 
 void photo(int side, int runs, const QString &folder)
@@ -147,9 +147,8 @@ void photo(int side, int runs, const QString &folder)
         });
         std::printf("photo (%s): load %s %.0f ms (peak RSS %ld MB), save %.0f ms (peak %ld MB), "
                     "reopen %.0f ms (peak %ld MB), file %lld bytes\n",
-                    color ? "colour" : "two-colour", loaded ? "ok" : "FAILED", loadTime,
-                    afterLoad, saveTime, afterSave, openTime, peakResidentMegabytes(),
-                    QFile(path).size());
+                    color ? "colour" : "two-colour", loaded ? "ok" : "FAILED", loadTime, afterLoad,
+                    saveTime, afterSave, openTime, peakResidentMegabytes(), QFile(path).size());
     }
 }
 

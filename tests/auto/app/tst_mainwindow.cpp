@@ -311,8 +311,8 @@ namespace {
 DrawingItem *addDrawing(Scene *scene, const QRectF &rect)
 {
     auto *item = new DrawingItem(scene->currentLayer());
-    item->setPoints({QPointF(0, 0), QPointF(rect.width(), 0),
-                     QPointF(rect.width(), rect.height())});
+    item->setPoints(
+        {QPointF(0, 0), QPointF(rect.width(), 0), QPointF(rect.width(), rect.height())});
     scene->addCanvasItemToCurrentLayer(item);
     item->setPosition(rect.topLeft());
     return item;
@@ -407,8 +407,8 @@ void tst_MainWindow::droppedPicture_data()
         image.fill(Qt::black);
         image.save(&buffer, "png");
     }
-    QTest::newRow("png becomes a picture") << png << "photo.png" << int(PixmapItemType)
-                                           << QStringList();
+    QTest::newRow("png becomes a picture")
+        << png << "photo.png" << int(PixmapItemType) << QStringList();
     QTest::newRow("unreadable picture")
         << QByteArray("not a picture") << "broken.png" << 0
         << QStringList{QStringLiteral("Could not load bitmap data"),
@@ -433,6 +433,9 @@ void tst_MainWindow::droppedPicture()
     QVERIFY(tab);
     QMimeData mimeData;
     mimeData.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
 

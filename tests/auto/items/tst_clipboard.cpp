@@ -7,6 +7,7 @@
 #include "items/drawingitem.h"
 #include "items/group.h"
 #include "items/groupcommands.h"
+#include "items/undo/opgroup.h"
 #include "platform/dialogscript.h"
 
 #include "../posterfile/posterfilebytes.h"
@@ -21,8 +22,8 @@ namespace {
 DrawingItem *addDrawing(Scene &scene, const QRectF &rect)
 {
     auto *item = new DrawingItem(scene.currentLayer());
-    item->setPoints({QPointF(0, 0), QPointF(rect.width(), 0),
-                     QPointF(rect.width(), rect.height()), QPointF(0, rect.height())});
+    item->setPoints({QPointF(0, 0), QPointF(rect.width(), 0), QPointF(rect.width(), rect.height()),
+                     QPointF(0, rect.height())});
     scene.addCanvasItemToCurrentLayer(item);
     item->setPosition(rect.topLeft());
     return item;

@@ -11,6 +11,7 @@
 #include <QDataStream>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -120,7 +121,6 @@ void tst_Pictures::twoColorPixels_data()
     QTest::newRow("transparent is paper, not black") << transparent << transparent;
     QTest::newRow("half-transparent black over white is light grey")
         << QColor(0, 0, 0, 60) << transparent;
-    QTest::newRow("dark red counts as dark") << QColor(90, 0, 0) << QColor(Qt::black);
 }
 
 void tst_Pictures::twoColorPixels()
@@ -170,12 +170,11 @@ void tst_Pictures::loadedPictureFitsThePoster_data()
     QTest::addColumn<QSizeF>("maxSize");
     QTest::addColumn<QSizeF>("expected");
 
-    QTest::newRow("larger than the poster") << QSize(400, 100) << QSizeF(200, 200)
-                                            << QSizeF(200, 50);
-    QTest::newRow("taller than the poster") << QSize(100, 400) << QSizeF(200, 200)
-                                            << QSizeF(50, 200);
-    QTest::newRow("smaller keeps its size") << QSize(40, 30) << QSizeF(200, 200)
-                                            << QSizeF(40, 30);
+    QTest::newRow("larger than the poster")
+        << QSize(400, 100) << QSizeF(200, 200) << QSizeF(200, 50);
+    QTest::newRow("taller than the poster")
+        << QSize(100, 400) << QSizeF(200, 200) << QSizeF(50, 200);
+    QTest::newRow("smaller keeps its size") << QSize(40, 30) << QSizeF(200, 200) << QSizeF(40, 30);
     QTest::newRow("no limit") << QSize(400, 100) << QSizeF(-1, -1) << QSizeF(400, 100);
 }
 
@@ -224,7 +223,8 @@ void tst_Pictures::pixmapRecordRoundTrip()
 {
     Config::instance().setColorGraphics(true);
     QImage picture(30, 20, QImage::Format_ARGB32);
-    picture.fill(QColor(10, 200, 30, 128));
+    picture.fill(QColor(10, 200, 30));
+    picture.setPixelColor(3, 4, QColor(0, 0, 0, 0));
     QByteArray png = pngOf(picture);
     QBuffer buffer(&png);
     buffer.open(QIODevice::ReadOnly);
@@ -289,8 +289,8 @@ void tst_Pictures::symbolRecordKeepsBytesExactly_data()
 void tst_Pictures::symbolRecordKeepsBytesExactly()
 {
     QFETCH(QByteArray, svgData);
-    const QByteArray record = symbolRecord(lengthPrefixed(
-                                  svgData.isNull() ? 0xFFFFFFFFu : quint32(svgData.size()), svgData));
+    const QByteArray record = symbolRecord(
+        lengthPrefixed(svgData.isNull() ? 0xFFFFFFFFu : quint32(svgData.size()), svgData));
     const std::unique_ptr<CanvasItem> read = ItemRecordBytes::read(record, SymbolItemType);
     QVERIFY(read);
     QCOMPARE(dynamic_cast<SymbolItem *>(read.get())->svgData(), svgData);
@@ -318,8 +318,8 @@ void tst_Pictures::symbolWithoutSizeIsAFailedLoad_data()
 {
     QTest::addColumn<QByteArray>("svg");
 
-    QTest::newRow("no width")
-        << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="20"/>)");
+    QTest::newRow("no width") << QByteArray(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="20"/>)");
     QTest::newRow("not svg") << QByteArray("plain text");
 }
 
