@@ -69,6 +69,36 @@ QImage readBoundedImage(QImageReader &reader)
     return reader.read();
 }
 
+// A two-colour picture (opaque black, opaque white, transparent) as a three-entry palette image,
+// which encodes many times faster and smaller than 32-bit pixels; null for any other picture.
+QImage asPalette(const QImage &picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = qRgba(0, 0, 0, 0);
+    const QRgb black = qRgba(0, 0, 0, 255);
+    const QRgb white = qRgba(255, 255, 255, 255);
+    QImage indexed(pixels.size(), QImage::Format_Indexed8);
+    if (pixels.isNull() || indexed.isNull())
+        return QImage();
+    indexed.setColorTable({transparent, black, white});
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb pixel = qAlpha(in[x]) == 0 ? transparent : in[x];
+            if (pixel == transparent)
+                out[x] = 0;
+            else if (pixel == black)
+                out[x] = 1;
+            else if (pixel == white)
+                out[x] = 2;
+            else
+                return QImage();
+        }
+    }
+    return indexed;
+}
+
 void showLoadError(const char *title, const char *text)
 {
     Dialogs::critical(nullptr, QCoreApplication::translate("PixmapItem", title),
@@ -195,7 +225,10 @@ void PixmapItem::write(QDataStream &stream) const
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (pixmap().isNull() || !QImageWriter(&buffer, "png").write(pixmap().toImage())) {
+    QImage picture = pixmap().toImage();
+    if (const QImage palette = asPalette(picture); !palette.isNull())
+        picture = palette;
+    if (picture.isNull() || !QImageWriter(&buffer, "png").write(picture)) {
         stream << qint32(0);
         return;
     }

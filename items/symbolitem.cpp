@@ -197,8 +197,11 @@ void SymbolItem::setSize(const QSizeF &size)
 
 void SymbolItem::setOutputMode(bool on)
 {
+    // A symbol without a document (one being read) has nothing to render yet.
     const Config &config = Config::instance();
-    if (!m_rendered || config.inkColor() != m_renderedInk || config.paperColor() != m_renderedPaper)
+    const bool colorsChanged
+        = config.inkColor() != m_renderedInk || config.paperColor() != m_renderedPaper;
+    if (!m_svgData.isEmpty() && (!m_rendered || colorsChanged))
         renderSvg();
     CanvasItem::setOutputMode(on);
 }

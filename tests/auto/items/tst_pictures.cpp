@@ -90,6 +90,7 @@ private Q_SLOTS:
     void loadedPictureFitsThePoster();
     void unreadablePictures_data();
     void unreadablePictures();
+    void pixmapRecordRoundTrip_data();
     void pixmapRecordRoundTrip();
     void damagedPixmapRecords_data();
     void damagedPixmapRecords();
@@ -219,12 +220,22 @@ void tst_Pictures::unreadablePictures()
     QVERIFY(item.pixmap().isNull());
 }
 
+void tst_Pictures::pixmapRecordRoundTrip_data()
+{
+    QTest::addColumn<bool>("colorGraphics");
+    QTest::newRow("colour") << true;
+    // Two-colour pictures are stored as palette images; they must read back to the same bytes.
+    QTest::newRow("two-colour") << false;
+}
+
 void tst_Pictures::pixmapRecordRoundTrip()
 {
-    Config::instance().setColorGraphics(true);
+    QFETCH(bool, colorGraphics);
+    Config::instance().setColorGraphics(colorGraphics);
     QImage picture(30, 20, QImage::Format_ARGB32);
     picture.fill(QColor(10, 200, 30));
     picture.setPixelColor(3, 4, QColor(0, 0, 0, 0));
+    picture.setPixelColor(5, 5, QColor(0, 0, 0));
     QByteArray png = pngOf(picture);
     QBuffer buffer(&png);
     buffer.open(QIODevice::ReadOnly);
@@ -238,7 +249,8 @@ void tst_Pictures::pixmapRecordRoundTrip()
     const std::unique_ptr<CanvasItem> read = ItemRecordBytes::read(first, PixmapItemType);
     QVERIFY(read);
     auto *copy = dynamic_cast<PixmapItem *>(read.get());
-    QCOMPARE(copy->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), picture);
+    QCOMPARE(copy->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+             item.pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(copy->size(), QSizeF(60, 10));
     QCOMPARE(copy->rotation(), 30.0);
     QCOMPARE(copy->position(), QPointF(12.5, 40));
