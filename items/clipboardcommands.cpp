@@ -4,12 +4,12 @@
 
 #include "document/canvasitem.h"
 #include "document/layer.h"
-#include "document/oppaste.h"
 #include "document/pastelist.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"
 #include "document/undo/opcopy.h"
 #include "document/undo/opcut.h"
+#include "document/undo/oppaste.h"
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>
@@ -144,7 +144,7 @@ bool paste(Scene *scene, PasteList &clipboard)
             continue;
         }
         {
-            SnapSuspension suspension;
+            SnapSuspension suspension(scene);
             if (emptyPoster)
                 copy->graphicsItem()->setPos(item->graphicsItem()->pos());
             else

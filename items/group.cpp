@@ -1,7 +1,7 @@
 #include "group.h"
 
-#include "app/config.h"
-#include "document/boundedread.h"
+#include "document/displaysettings.h"
+#include "document/file/boundedread.h"
 #include "document/layer.h"
 #include "document/membershipchange.h"
 #include "document/scene.h"
@@ -65,7 +65,7 @@ void Group::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWi
     QStyleOptionGraphicsItem unselected(*option);
     unselected.state &= ~QStyle::State_Selected;
     QGraphicsItemGroup::paint(painter, &unselected, widget);
-    const Config &config = Config::instance();
+    const DisplaySettings &config = DisplaySettings::instance();
     painter->fillRect(boundingRect(),
                       m_temporary ? config.multipleSelectionColor() : config.groupSelectionColor());
 }
@@ -243,7 +243,7 @@ QSizeF Group::size() const
 
 void Group::setSize(const QSizeF &size)
 {
-    SnapSuspension suspension;
+    SnapSuspension suspension(canvasScene());
     const QSizeF current = this->size();
     const double factorX = current.width() > 0.0 ? size.width() / current.width() : 1.0;
     const double factorY = current.height() > 0.0 ? size.height() / current.height() : 1.0;

@@ -2,8 +2,8 @@
 
 #include "items/twocolorpicture.h"
 
-#include "app/config.h"
-#include "document/boundedread.h"
+#include "document/displaysettings.h"
+#include "document/file/boundedread.h"
 #include "document/snapsuspension.h"
 #include "platform/dialogs.h"
 
@@ -143,7 +143,7 @@ bool PixmapItem::loadImage(QIODevice *device, const QSizeF *maxSize)
         showLoadError("SVG File Load", "Could not load bitmap data");
         return false;
     }
-    const QPixmap picture = Config::instance().isColorGraphics()
+    const QPixmap picture = DisplaySettings::instance().isColorGraphics()
                                 ? QPixmap::fromImage(image)
                                 : QPixmap::fromImage(TwoColorPicture::converted(image));
     if (picture.isNull()) {
@@ -263,7 +263,7 @@ bool PixmapItem::rebuild()
         const QPointF topLeft = position();
         setTransform(placement.transform);
         setRotation(placement.rotation);
-        SnapSuspension suspension;
+        SnapSuspension suspension(canvasScene());
         setPosition(topLeft);
     }
     return true;
@@ -278,7 +278,7 @@ void PixmapItem::normalizeTransform()
     setTransform(QTransform(current.m11(), current.m12(), current.m13(), current.m21(),
                             current.m22(), current.m23(), 0.0, 0.0, current.m33()));
     const QPointF after = sceneBoundingRect().topLeft();
-    SnapSuspension suspension;
+    SnapSuspension suspension(canvasScene());
     setPos(pos() + before - after);
 }
 

@@ -3,10 +3,10 @@
 // photo loaded, saved and reopened, with the peak resident memory after each step.
 //
 // Usage: bench_images [symbol count] [photo side in pixels] [runs]
-#include "app/config.h"
+#include "document/displaysettings.h"
+#include "document/file/posterreader.h"
+#include "document/file/posterwriter.h"
 #include "document/layer.h"
-#include "document/posterreader.h"
-#include "document/posterwriter.h"
 #include "document/scene.h"
 #include "items/itemfactory.h"
 #include "items/pixmapitem.h"
@@ -128,7 +128,7 @@ void photo(int side, int runs, const QString &folder)
     }
     std::printf("photo %d x %d written, peak RSS %ld MB\n", side, side, peakResidentMegabytes());
     for (bool color : {false, true}) {
-        Config::instance().setColorGraphics(color);
+        DisplaySettings::instance().setColorGraphics(color);
         Scene scene;
         scene.setPosterSize(posterSize);
         auto *picture = new PixmapItem(scene.currentLayer());
@@ -158,7 +158,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Config::instance().setDefaults();
+    DisplaySettings::instance().restoreDefaults();
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
     const int side = argc > 2 ? std::max(16, atoi(argv[2])) : 8000;
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 3;

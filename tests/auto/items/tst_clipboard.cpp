@@ -1,8 +1,8 @@
-#include "app/config.h"
-#include "document/history.h"
+#include "document/displaysettings.h"
 #include "document/layer.h"
 #include "document/pastelist.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/clipboardcommands.h"
 #include "items/drawingitem.h"
 #include "items/group.h"
@@ -10,7 +10,7 @@
 #include "items/undo/opgroup.h"
 #include "platform/dialogscript.h"
 
-#include "../posterfile/posterfilebytes.h"
+#include "tests/support/posterfilebytes.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -68,8 +68,8 @@ private:
 
 void tst_Clipboard::init()
 {
-    Config::instance().setDefaults();
-    Config::instance().setSnapToGrid(false);
+    DisplaySettings::instance().restoreDefaults();
+    DisplaySettings::instance().setSnapToGrid(false);
     ClipboardCommands::resetPasteOffset();
     m_clipboard = std::make_unique<PasteList>();
     m_scene = std::make_unique<Scene>();

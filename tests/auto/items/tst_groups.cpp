@@ -1,11 +1,11 @@
-#include "itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
-#include "app/config.h"
-#include "document/history.h"
-#include "document/itemrecordprefix.h"
+#include "document/displaysettings.h"
+#include "document/file/itemrecordprefix.h"
+#include "document/file/posterreader.h"
 #include "document/layer.h"
-#include "document/posterreader.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/drawingitem.h"
 #include "items/group.h"
 #include "items/groupcommands.h"
@@ -14,7 +14,7 @@
 #include "items/undo/opungroup.h"
 #include "platform/dialogscript.h"
 
-#include "../posterfile/posterfilebytes.h"
+#include "tests/support/posterfilebytes.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -109,8 +109,8 @@ private:
 
 void tst_Groups::init()
 {
-    Config::instance().setDefaults();
-    Config::instance().setSnapToGrid(false);
+    DisplaySettings::instance().restoreDefaults();
+    DisplaySettings::instance().setSnapToGrid(false);
     m_scene = std::make_unique<Scene>();
     m_scene->setPosterSize(QSizeF(600, 400));
 }
@@ -278,7 +278,7 @@ void tst_Groups::posterRoundTrip()
     group->setSize(QSizeF(scale * group->size().width(), scale * group->size().height()));
     if (lockedMember)
         a->setLocked(true);
-    Config::instance().setSnapToGrid(snapping);
+    DisplaySettings::instance().setSnapToGrid(snapping);
     const QList<QRectF> expected = sceneRectsOf(group->members());
 
     const QByteArray first = PosterFileBytes::written(scene);

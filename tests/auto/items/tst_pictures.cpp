@@ -1,7 +1,7 @@
-#include "itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
-#include "app/config.h"
-#include "document/itemrecordprefix.h"
+#include "document/displaysettings.h"
+#include "document/file/itemrecordprefix.h"
 #include "items/pixmapitem.h"
 #include "items/symbolitem.h"
 #include "items/twocolorpicture.h"
@@ -107,8 +107,8 @@ private Q_SLOTS:
 
 void tst_Pictures::init()
 {
-    Config::instance().setDefaults();
-    Config::instance().setColorGraphics(false);
+    DisplaySettings::instance().restoreDefaults();
+    DisplaySettings::instance().setColorGraphics(false);
 }
 
 void tst_Pictures::twoColorPixels_data()
@@ -231,7 +231,7 @@ void tst_Pictures::pixmapRecordRoundTrip_data()
 void tst_Pictures::pixmapRecordRoundTrip()
 {
     QFETCH(bool, colorGraphics);
-    Config::instance().setColorGraphics(colorGraphics);
+    DisplaySettings::instance().setColorGraphics(colorGraphics);
     QImage picture(30, 20, QImage::Format_ARGB32);
     picture.fill(QColor(10, 200, 30));
     picture.setPixelColor(3, 4, QColor(0, 0, 0, 0));
@@ -368,7 +368,7 @@ void tst_Pictures::symbolFileNameFallsBackToUnderscores()
 
 void tst_Pictures::symbolCloneKeepsItsBytesUnderColouredInk()
 {
-    Config::instance().setInkColor(QColor(0, 0, 255));
+    DisplaySettings::instance().setInkColor(QColor(0, 0, 255));
     // The root has its own fill, which recolouring must not double.
     const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" )"
                            R"(fill="#000000"><rect width="10" height="10"/></svg>)";
@@ -396,7 +396,7 @@ void tst_Pictures::outputModeParsesOnlyOnColourChange()
     symbol.setOutputMode(true);
     symbol.setOutputMode(false);
     QCOMPARE(symbol.renderCount(), parsed);
-    Config::instance().setInkColor(QColor(200, 0, 0));
+    DisplaySettings::instance().setInkColor(QColor(200, 0, 0));
     symbol.setOutputMode(false);
     QCOMPARE(symbol.renderCount(), parsed + 1);
 }

@@ -1,6 +1,6 @@
 #include "app/config.h"
-#include "document/history.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/drawingitem.h"
 #include "items/itembuilder.h"
 #include "items/pathitembuildermimedata.h"
