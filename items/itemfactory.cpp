@@ -1,6 +1,7 @@
 #include "items/itemfactory.h"
 
 #include "document/canvasitem.h"
+#include "items/calendar/calendaritem.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 
@@ -13,6 +14,8 @@ CanvasItem *createItem(int typeCode, Layer *layer)
         return new DrawingItem(layer);
     case CurveItemType:
         return new CurveItem(layer);
+    case CalendarItemType:
+        return new CalendarItem(layer);
     default:
         return nullptr;
     }
