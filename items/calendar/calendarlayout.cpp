@@ -10,9 +10,12 @@ namespace {
 
 // Indexed from Sunday = 0.
 constexpr std::array<const char *, 7> weekdayTexts = {
-    QT_TRANSLATE_NOOP("CalendarLayout", "Sunday"),   QT_TRANSLATE_NOOP("CalendarLayout", "Monday"),
-    QT_TRANSLATE_NOOP("CalendarLayout", "Tuesday"),  QT_TRANSLATE_NOOP("CalendarLayout", "Wednesday"),
-    QT_TRANSLATE_NOOP("CalendarLayout", "Thursday"), QT_TRANSLATE_NOOP("CalendarLayout", "Friday"),
+    QT_TRANSLATE_NOOP("CalendarLayout", "Sunday"),
+    QT_TRANSLATE_NOOP("CalendarLayout", "Monday"),
+    QT_TRANSLATE_NOOP("CalendarLayout", "Tuesday"),
+    QT_TRANSLATE_NOOP("CalendarLayout", "Wednesday"),
+    QT_TRANSLATE_NOOP("CalendarLayout", "Thursday"),
+    QT_TRANSLATE_NOOP("CalendarLayout", "Friday"),
     QT_TRANSLATE_NOOP("CalendarLayout", "Saturday"),
 };
 constexpr std::array<const char *, 7> shortWeekdayTexts = {
@@ -261,8 +264,7 @@ void CalendarLayout::layOutWeek()
     headerFont.fit(headers, columnWidth - m_penWidth - cellInset,
                    (m_height - m_top) / 20.0 - m_penWidth);
     for (int i = 0; i < weekDays; ++i)
-        addCentred(headerFont, headers.at(i), (i + 1.5) * columnWidth,
-                   m_top + headerFont.ascent());
+        addCentred(headerFont, headers.at(i), (i + 1.5) * columnWidth, m_top + headerFont.ascent());
     const double headerHeight = m_penWidth + headerFont.height();
 
     const QStringList labels = timeLabels(m_startTime, m_twentyFourHour);

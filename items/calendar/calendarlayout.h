@@ -43,8 +43,7 @@ private:
     void layOutMonth();
     void layOutWeek();
     void addGrid(double headerHeight, int rows, int columns);
-    void addCentred(const CalendarFont &font, const QString &text, double centreX,
-                    double baseline);
+    void addCentred(const CalendarFont &font, const QString &text, double centreX, double baseline);
 
     int m_type;
     QDate m_date;
