@@ -1,11 +1,16 @@
 #include "tests/support/itemrecordbytes.h"
+#include "tests/support/posterfilebytes.h"
 
 #include "document/displaysettings.h"
+#include "document/file/posterreader.h"
+#include "document/layer.h"
+#include "document/scene.h"
 #include "items/calendar/calendaritem.h"
 #include "items/calendar/calendarlayout.h"
 #include "items/calendar/calendarstate.h"
 #include "items/itemfactory.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QImage>
 #include <QLocale>
@@ -72,6 +77,7 @@ private Q_SLOTS:
     void sizeRules();
     void stateRules();
     void paintsLinesAndTexts();
+    void posterSavesAndReopens();
 };
 
 void TestCalendarItem::initTestCase()
@@ -341,6 +347,41 @@ void TestCalendarItem::paintsLinesAndTexts()
     }
     QVERIFY(paperPixels > image.width() * image.height() / 2);
     QVERIFY(inkPixels > 100);
+}
+
+void TestCalendarItem::posterSavesAndReopens()
+{
+    Scene scene;
+    scene.setPosterSize(QSizeF(594.0, 762.0));
+    CalendarState week = stateOf(2, QDate(2014, 12, 30), false, true);
+    week.penWidth = 0.5;
+    for (const CalendarState &state : {stateOf(0, QDate(2100, 6, 1), true, false),
+                                       stateOf(1, QDate(2016, 2, 29), false, false), week}) {
+        CalendarItem *item = calendar(state).release();
+        QVERIFY(scene.addCanvasItem(item, scene.currentLayer()->id()));
+        item->fitToPoster(scene.posterSize());
+        item->centerOnPoster(1 | 2 | 4);
+    }
+    const QByteArray saved = PosterFileBytes::written(scene);
+
+    Scene reopened;
+    QBuffer buffer;
+    buffer.setData(saved);
+    buffer.open(QIODevice::ReadOnly);
+    PosterReader reader(&reopened, &createItem);
+    QVERIFY2(reader.read(&buffer), qPrintable(reader.errorString()));
+    const QList<CanvasItem *> before = scene.canvasItems();
+    const QList<CanvasItem *> after = reopened.canvasItems();
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const auto *original = dynamic_cast<CalendarItem *>(before.at(i));
+        const auto *read = dynamic_cast<CalendarItem *>(after.at(i));
+        QVERIFY(read);
+        QCOMPARE(read->textPath(), original->textPath());
+        QCOMPARE(read->currentPath(), original->currentPath());
+        QCOMPARE(read->sceneBoundingRect(), original->sceneBoundingRect());
+    }
+    QCOMPARE(PosterFileBytes::written(reopened), saved);
 }
 
 QTEST_MAIN(TestCalendarItem)
