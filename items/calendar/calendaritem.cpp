@@ -78,9 +78,12 @@ CanvasItem *CalendarItem::clone(Layer *layer) const
 
 bool CalendarItem::readBody(QDataStream &stream, uint version)
 {
-    FlagHolder hold(m_layoutHeld);
-    if (!PathItem::readBody(stream, version))
-        return false;
+    {
+        // The stroke part rebuilds the item as it goes, before the calendar fields are known.
+        FlagHolder hold(m_layoutHeld);
+        if (!PathItem::readBody(stream, version))
+            return false;
+    }
     qint32 calendarType = 0;
     QDate date;
     QTime startTime;
@@ -96,7 +99,6 @@ bool CalendarItem::readBody(QDataStream &stream, uint version)
     m_mondayFirst = mondayFirst;
     m_twentyFourHour = twentyFourHour;
     m_font = font;
-    m_layoutHeld = false;
     // A record whose date is not valid keeps the page rectangle; the item stays readable.
     rebuild();
     return true;
