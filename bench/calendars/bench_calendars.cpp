@@ -1,6 +1,7 @@
 // Usage: bench_calendars
-// Times laying out each kind of calendar (a font change or an effect lays the page out again),
-// reading a calendar record (which lays it out) and rendering a month page at 300 dots per inch.
+// Times laying out each kind of calendar (on a font change), rebuilding it without a new layout
+// (on a stroke or effect change), reading a calendar record (which lays it out) and rendering a
+// month page at 300 dots per inch.
 #include "document/canvasitem.h"
 #include "items/calendar/calendaritem.h"
 #include "items/calendar/calendarstate.h"
@@ -65,7 +66,11 @@ int main(int argc, char **argv)
     const char *names[] = {"year", "month", "week"};
     for (int type = 0; type < 3; ++type) {
         const auto item = calendar(type);
-        const double layout = millisecondsPerRun([&] { item->rebuild(); }, Runs);
+        // A font change lays the page out; an effect or stroke change only rebuilds the item.
+        int run = 0;
+        const double layout = millisecondsPerRun(
+            [&] { item->setFont(QFont(QStringLiteral("Arial"), 72 - (++run % 2))); }, Runs);
+        const double rebuild = millisecondsPerRun([&] { item->rebuild(); }, Runs);
         const QByteArray record = recordOf(*item);
         const double open = millisecondsPerRun(
             [&] {
@@ -77,8 +82,9 @@ int main(int argc, char **argv)
                 delete readItem(stream, CalendarItemType, CanvasItem::recordVersion, nullptr);
             },
             Runs);
-        std::printf("%-5s  layout %7.2f ms  read %7.2f ms  text path %6d elements\n", names[type],
-                    layout, open, item->textPath().elementCount());
+        std::printf("%-5s  layout %6.2f ms  rebuild %6.2f ms  read %6.2f ms  text path %6d "
+                    "elements\n",
+                    names[type], layout, rebuild, open, item->textPath().elementCount());
     }
 
     // A month page (203.2 x 266.7 mm) at 300 dots per inch.

@@ -122,11 +122,23 @@ bool CalendarItem::rebuild()
     if (bounds.width() < smallWidth || bounds.height() < smallHeight)
         setPenWidth(0.0);
 
-    CalendarLayout layout(m_calendarType, m_date, m_startTime, m_mondayFirst, m_twentyFourHour,
-                          m_font);
-    layout.layOut(m_pageSize.width(), m_pageSize.height(), penWidth());
-    m_textPath = layout.texts();
-    setBasePath(layout.lines());
+    const LayoutInputs inputs{CalendarLayout::layoutType(m_calendarType),
+                              m_date,
+                              m_startTime,
+                              m_mondayFirst,
+                              m_twentyFourHour,
+                              m_font,
+                              penWidth(),
+                              m_pageSize};
+    if (m_linePath.isEmpty() || !(inputs == m_laidOut)) {
+        CalendarLayout layout(inputs.type, m_date, m_startTime, m_mondayFirst, m_twentyFourHour,
+                              m_font);
+        layout.layOut(m_pageSize.width(), m_pageSize.height(), inputs.penWidth);
+        m_linePath = layout.lines();
+        m_textPath = layout.texts();
+        m_laidOut = inputs;
+    }
+    setBasePath(m_linePath);
     return true;
 }
 

@@ -57,6 +57,22 @@ public:
     QSizeF pageSize() const { return m_pageSize; }
 
 private:
+    // What the page's layout depends on. Stroke, fill and effect changes rebuild the item without
+    // changing any of it, and then the page need not be laid out again.
+    struct LayoutInputs
+    {
+        int type = 0;
+        QDate date;
+        QTime startTime;
+        bool mondayFirst = false;
+        bool twentyFourHour = false;
+        QFont font;
+        double penWidth = 0.0;
+        QSizeF pageSize;
+
+        bool operator==(const LayoutInputs &other) const = default;
+    };
+
     QColor pageColor() const;
     QColor textColor() const;
 
@@ -68,6 +84,8 @@ private:
     QFont m_font;
     QPainterPath m_textPath;
     QPainterPath m_shownTextPath;
+    LayoutInputs m_laidOut;
+    QPainterPath m_linePath;
     // The layout frame stays the page itself, not the stroked or distorted bounding rectangle, so
     // laying the page out again never makes it grow or shrink.
     QSizeF m_pageSize;
