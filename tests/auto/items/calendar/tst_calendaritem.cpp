@@ -316,12 +316,17 @@ void TestCalendarItem::stateRules()
     QCOMPARE(item->calendarType(), 2);
     QCOMPARE(item->date(), QDate(2014, 12, 30));
 
-    // Only the fields in the mask change.
+    // Only the fields in the mask change, and the page follows them.
+    const QPainterPath weekTexts = item->textPath();
     CalendarState month = stateOf(1, QDate(2016, 2, 20), false, false);
     item->setCalendarState(month, CalendarState::CalendarType | CalendarState::Date);
     QCOMPARE(item->calendarType(), 1);
     QCOMPARE(item->date(), QDate(2016, 2, 1));
     QVERIFY(item->isMondayFirst());
+    QVERIFY(item->textPath() != weekTexts);
+    const QPainterPath monthTexts = item->textPath();
+    item->setFont(QFont(QStringLiteral("Arial"), 20));
+    QVERIFY(item->textPath() != monthTexts);
 }
 
 void TestCalendarItem::paintsLinesAndTexts()
