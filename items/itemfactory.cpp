@@ -2,6 +2,7 @@
 
 #include "document/canvasitem.h"
 #include "items/barcodeitem.h"
+#include "items/calendar/calendaritem.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 #include "items/textitem.h"
@@ -30,6 +31,8 @@ CanvasItem *createItem(int typeCode, Layer *layer)
         return new PixmapItem(layer);
     case GroupItemType:
         return new Group(layer, false);
+    case CalendarItemType:
+        return new CalendarItem(layer);
     default:
         return nullptr;
     }

@@ -1,0 +1,27 @@
+#include "items/widgets/createcalendar.h"
+
+#include "app/config.h"
+#include "items/calendar/calendaritem.h"
+#include "items/widgets/calendardialog.h"
+
+#include <memory>
+
+CalendarItem *createCalendar(int type, const CalendarState &defaults, QWidget *parent)
+{
+    auto item = std::make_unique<CalendarItem>(nullptr);
+    CalendarDialog dialog(defaults, parent);
+    dialog.setCalendarType(type);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    item->setCalendarState(dialog.result(), CalendarState::AllCalendarFields);
+    return item.release();
+}
+
+CalendarItem *createCalendar(int type, QWidget *parent)
+{
+    const Config &config = Config::instance();
+    CalendarState defaults;
+    static_cast<PathState &>(defaults) = config.defaultPathState(Config::DefaultKind::Calendar);
+    defaults.font = config.defaultFont();
+    return createCalendar(type, defaults, parent);
+}
