@@ -10,6 +10,7 @@ class AboutDialog;
 class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
+class Printer;
 class StrokeFillWidget;
 struct PathState;
 class QComboBox;
@@ -39,6 +40,10 @@ public:
     QAction *action(const QString &objectName) const { return m_actions.value(objectName); }
     DisplayViewTabWidget *designTabs() const { return m_designTabs; }
     HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
+    // The window's printer, made from the default printer on first need, with its orientation
+    // set for the poster of `tab`; null when there is no printer.
+    Printer *ensurePrinter(Tab *tab);
+    Printer *printer() const { return m_printer.get(); }
 
 public Q_SLOTS:
     void on_actNew_triggered();
@@ -60,6 +65,10 @@ public Q_SLOTS:
     void on_actIndex_triggered();
     void on_actSearch_triggered();
     void on_actAbout_triggered();
+    void on_actPrint_triggered();
+    void on_actQuickPrint_triggered();
+    void on_actPrinterSetup_triggered();
+    void on_actExportToVFF_triggered();
     void on_actBringForward_triggered();
     void on_actSendBackward_triggered();
     void on_actBringToFront_triggered();
@@ -127,4 +136,5 @@ private:
     LayerWidget *m_layerWidget = nullptr;
     StrokeFillWidget *m_strokeFillWidget = nullptr;
     std::unique_ptr<HelpLauncher> m_helpLauncher;
+    std::unique_ptr<Printer> m_printer;
 };

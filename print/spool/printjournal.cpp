@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLocale>
+#include <QSysInfo>
 
 #include <zlib.h>
 
@@ -139,19 +140,27 @@ quint32 PrintJournal::crc32Start()
 quint32 PrintJournal::crc32(quint32 crc, const QImage &rows)
 {
     const int width = rows.width();
-    QByteArray line(width * 4, Qt::Uninitialized);
+    // RGB32 rows already hold B, G, R, 0xFF in memory on a little-endian machine.
+    const bool direct = rows.format() == QImage::Format_RGB32
+                        && QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    QByteArray line;
+    if (!direct)
+        line.resize(width * 4);
     for (int y = 0; y < rows.height(); ++y) {
         const auto *pixels = reinterpret_cast<const quint32 *>(rows.constScanLine(y));
-        auto *bytes = reinterpret_cast<unsigned char *>(line.data());
-        for (int x = 0; x < width; ++x) {
-            const quint32 pixel = pixels[x];
-            bytes[4 * x] = pixel & 0xff;
-            bytes[4 * x + 1] = (pixel >> 8) & 0xff;
-            bytes[4 * x + 2] = (pixel >> 16) & 0xff;
-            bytes[4 * x + 3] = 0xff;
+        const unsigned char *bytes = reinterpret_cast<const unsigned char *>(pixels);
+        if (!direct) {
+            auto *converted = reinterpret_cast<unsigned char *>(line.data());
+            for (int x = 0; x < width; ++x) {
+                const quint32 pixel = pixels[x];
+                converted[4 * x] = pixel & 0xff;
+                converted[4 * x + 1] = (pixel >> 8) & 0xff;
+                converted[4 * x + 2] = (pixel >> 16) & 0xff;
+                converted[4 * x + 3] = 0xff;
+            }
+            bytes = converted;
         }
-        crc = quint32(
-            ::crc32(crc, reinterpret_cast<const Bytef *>(line.constData()), uInt(line.size())));
+        crc = quint32(::crc32(crc, bytes, uInt(width) * 4));
     }
     return crc;
 }

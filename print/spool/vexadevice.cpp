@@ -7,7 +7,7 @@
 #include <QSaveFile>
 
 // At most this many bands wait for the worker, so memory stays bounded however long the page.
-static constexpr size_t maximumQueuedBands = 2;
+static constexpr size_t maximumQueuedBands = 1;
 
 VexaDevice::VexaDevice(const DeviceSettings &settings, const QString &spoolFolder,
                        std::shared_ptr<PrintFaults> faults)
