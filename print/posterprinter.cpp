@@ -129,8 +129,7 @@ bool printPoster(Printer *printer, Tab *tab, QWidget *parent, PrintProgress *pro
 }
 
 PosterPrinter::PageLayout PosterPrinter::layoutPage(const QRectF &target, const QRectF &source,
-                                                    int cutLine, bool rotated, double kx,
-                                                    double ky)
+                                                    int cutLine, bool rotated, double kx, double ky)
 {
     PageLayout page;
     const int pixelWidth = nearest(kx * target.width());
@@ -397,12 +396,11 @@ bool PosterPrinter::runJobs(const QList<Job> &jobs)
     QTemporaryDir jobFolder;
     QTemporaryFile collectionFile;
     if (collecting) {
-        if (!jobFolder.isValid()
-            || (!m_collection && !collectionFile.open())) {
-            PrintMessages::warning(m_parent, tr("Printer"),
-                                   tr("%1 failed: %2")
-                                       .arg(QStringLiteral("startDocument"),
-                                            tr("no room for temporary files")));
+        if (!jobFolder.isValid() || (!m_collection && !collectionFile.open())) {
+            PrintMessages::warning(
+                m_parent, tr("Printer"),
+                tr("%1 failed: %2")
+                    .arg(QStringLiteral("startDocument"), tr("no room for temporary files")));
             return false;
         }
         m_jobFolder = jobFolder.path();
@@ -436,9 +434,9 @@ bool PosterPrinter::runJobs(const QList<Job> &jobs)
             written = output.write(chunk) == chunk.size();
         }
         if (!written || !output.commit()) {
-            PrintMessages::warning(m_parent, tr("Printer"),
-                                   tr("%1 failed: %2")
-                                       .arg(QStringLiteral("endDocument"), output.errorString()));
+            PrintMessages::warning(
+                m_parent, tr("Printer"),
+                tr("%1 failed: %2").arg(QStringLiteral("endDocument"), output.errorString()));
             ok = false;
         }
     }
@@ -551,8 +549,8 @@ bool PosterPrinter::sendImage(const Job &job, const PageLayout &page, const QStr
         return call.isEmpty() ? false : failed(call, reason);
     };
 
-    const QString jobName = m_tab->fileName().isEmpty() ? QStringLiteral("Tessaly")
-                                                        : m_tab->fileName();
+    const QString jobName
+        = m_tab->fileName().isEmpty() ? QStringLiteral("Tessaly") : m_tab->fileName();
     if (!device->startDocument(jobName, outputFile))
         return abandon(QStringLiteral("startDocument"));
     if (!device->startPage())
@@ -566,9 +564,9 @@ bool PosterPrinter::sendImage(const Job &job, const PageLayout &page, const QStr
         const int bandHeight = std::min(rows, page.height - y);
         QImage &band = buffers.take(page.width, bandHeight);
         if (band.isNull()) {
-            PrintMessages::warning(m_parent, tr("Print"),
-                                   tr("Could not allocate %1 byte bitmap.")
-                                       .arg(qint64(page.width) * bandHeight * 4));
+            PrintMessages::warning(
+                m_parent, tr("Print"),
+                tr("Could not allocate %1 byte bitmap.").arg(qint64(page.width) * bandHeight * 4));
             return abandon(QString());
         }
         renderBand(m_scene, page, y, band);

@@ -34,8 +34,7 @@ void PrintCommands::prepareMachine()
     }
 }
 
-Printer *PrintCommands::ensurePrinter(std::unique_ptr<Printer> &printer, QWidget *window,
-                                      Tab *tab)
+Printer *PrintCommands::ensurePrinter(std::unique_ptr<Printer> &printer, QWidget *window, Tab *tab)
 {
     prepareMachine();
     if (!printer) {
@@ -130,8 +129,7 @@ bool PrintCommands::exportToVff(std::unique_ptr<Printer> &printer, QWidget *wind
         return false;
     if (!exportToFile(current, window, tab, path, progress))
         return false;
-    PrintMessages::information(window, tr("Print to file"),
-                               tr("Design exported to %1.").arg(path));
+    PrintMessages::information(window, tr("Print to file"), tr("Design exported to %1.").arg(path));
     if (writtenPath)
         *writtenPath = path;
     return true;
@@ -152,8 +150,7 @@ bool PrintCommands::exportToFile(Printer *printer, QWidget *window, Tab *tab, co
     if (!printed)
         return false;
     records.seek(0);
-    const QByteArray thumbnail
-        = VffWriter::thumbnailBmp(VffWriter::renderThumbnail(tab->scene()));
+    const QByteArray thumbnail = VffWriter::thumbnailBmp(VffWriter::renderThumbnail(tab->scene()));
     QString error;
     if (!VffWriter::write(path, thumbnail, records, &error)) {
         PrintMessages::critical(window, tr("Print To File Error"),

@@ -22,8 +22,8 @@ public:
     static Printer *ensurePrinter(std::unique_ptr<Printer> &printer, QWidget *window, Tab *tab);
 
     // Print (with the setup dialog first) or Quick Print.
-    static bool print(std::unique_ptr<Printer> &printer, QWidget *window, Tab *tab,
-                      bool withSetup, PrintProgress *progress);
+    static bool print(std::unique_ptr<Printer> &printer, QWidget *window, Tab *tab, bool withSetup,
+                      PrintProgress *progress);
     static bool printerSetup(std::unique_ptr<Printer> &printer, QWidget *window, Tab *tab);
     // The whole export of a poster to a VFF file; `writtenPath` receives the file written.
     static bool exportToVff(std::unique_ptr<Printer> &printer, QWidget *window, Tab *tab,

@@ -66,9 +66,9 @@ QPageSize pageSizeFor(const DeviceSettings &settings)
     case 52:
         return customPage(11.69, 18);
     default:
-        return QPageSize(QSizeF(std::max(1, settings.paperWidth) * 0.1,
-                                std::max(1, settings.paperLength) * 0.1),
-                         QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        return QPageSize(
+            QSizeF(std::max(1, settings.paperWidth) * 0.1, std::max(1, settings.paperLength) * 0.1),
+            QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     }
 }
 
@@ -82,9 +82,16 @@ Printer::Printer(const QString &printerName, QWidget *mainWindow)
     // print system, at 300 dpi.
     setOutputFormat(QPrinter::PdfFormat);
     setOutputFileName(QString());
-    setResolution(300);
+    setResolution(deviceDpi);
     setFullPage(true);
     open(printerName);
+}
+
+int Printer::metric(PaintDeviceMetric metric) const
+{
+    if (metric == PdmPhysicalDpiX || metric == PdmPhysicalDpiY)
+        return deviceDpi;
+    return QPrinter::metric(metric);
 }
 
 Printer::~Printer()
@@ -106,10 +113,10 @@ int Printer::open(const QString &name)
             if (m_connection->readSettings(settings)) {
                 m_settings = settings;
             } else {
-                PrintMessages::warning(m_mainWindow, PrintMessages::tr("Printer"),
-                                       PrintMessages::tr("%1 failed: %2")
-                                           .arg(QStringLiteral("getDevMode"),
-                                                m_connection->errorText()));
+                PrintMessages::warning(
+                    m_mainWindow, PrintMessages::tr("Printer"),
+                    PrintMessages::tr("%1 failed: %2")
+                        .arg(QStringLiteral("getDevMode"), m_connection->errorText()));
                 error = PrintSystem::InvalidData;
             }
         }
@@ -157,8 +164,8 @@ bool Printer::posterToDevMode(const Scene *scene)
     const bool portrait = scene->isPortrait();
     const qint32 width = nearestTenths(portrait ? size.width() : size.height());
     const qint32 length = nearestTenths(portrait ? size.height() : size.width());
-    const int orientation = portrait ? DeviceSettings::orientationPortrait
-                                     : DeviceSettings::orientationLandscape;
+    const int orientation
+        = portrait ? DeviceSettings::orientationPortrait : DeviceSettings::orientationLandscape;
     bool changed = false;
     const auto update = [&changed](auto &field, auto value) {
         if (field != value) {
@@ -184,17 +191,15 @@ void Printer::devModeToPrinter(const Scene *scene)
         if (settings.fields & DeviceSettings::fieldPaperLength)
             paper.setHeight(settings.paperLength / 10.0);
         if (isVexa() && paper.width() > 0 && paper.height() > 0) {
-            setPageSize(QPageSize(paper, QPageSize::Millimeter, QString(),
-                                  QPageSize::ExactMatch));
+            setPageSize(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
             setPageMargins(scene->margins(), QPageLayout::Millimeter);
         }
     } else if (settings.fields & DeviceSettings::fieldPaperSize) {
         setPageSize(pageSizeFor(settings));
     }
     if (settings.fields & DeviceSettings::fieldOrientation) {
-        const QPageLayout::Orientation wanted = settings.orientation == 1
-                                                    ? QPageLayout::Portrait
-                                                    : QPageLayout::Landscape;
+        const QPageLayout::Orientation wanted
+            = settings.orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
         if (pageLayout().orientation() != wanted)
             setPageOrientation(wanted);
     }
@@ -235,10 +240,10 @@ bool Printer::setup(const Scene *scene)
     choice.paper = QStringLiteral("%1 x %2 mm")
                        .arg(paperWidthMillimetres(working.paperWidth))
                        .arg(working.paperLength / 10.0);
-    const bool accepted = Dialogs::printSetup(
-        m_mainWindow, choice, [](QWidget *parent, PrintSetupChoice &edited) {
-            return PrinterSetupDialog::edit(parent, edited);
-        });
+    const bool accepted
+        = Dialogs::printSetup(m_mainWindow, choice, [](QWidget *parent, PrintSetupChoice &edited) {
+              return PrinterSetupDialog::edit(parent, edited);
+          });
     if (!accepted) {
         m_dialogOpen = false;
         return false;

@@ -20,6 +20,7 @@ class Printer : public QPrinter
 public:
     static constexpr int vexaSectionFlagOffset = 1416;
     static constexpr int vexaCutFlagOffset = 1440;
+    static constexpr int deviceDpi = 300;
 
     // Opens `printerName`; a failure is shown and the object stays, to be retried.
     Printer(const QString &printerName, QWidget *mainWindow);
@@ -51,6 +52,10 @@ public:
     // Paper width in millimetres for a settings value in tenths: both values the program and the
     // driver use for the narrow roll mean exactly 593.725 mm.
     static double paperWidthMillimetres(qint32 tenths);
+
+protected:
+    // The physical resolution is the print system's 300 dpi, whatever Qt's own engine reports.
+    int metric(PaintDeviceMetric metric) const override;
 
 private:
     QWidget *m_mainWindow;

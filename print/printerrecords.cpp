@@ -12,13 +12,23 @@ constexpr long long maximumSectionLength = 10000;
 // A record longer than this is not the driver's: it is dropped rather than held in memory.
 constexpr qsizetype maximumRecordLength = 1 << 20;
 
-enum class State { LineStart, InRecord, RecordAfterCr, AfterCaret, ReadingNumber, InAngleBlock,
-                   SkipLine, SkipAfterCr };
+enum class State {
+    LineStart,
+    InRecord,
+    RecordAfterCr,
+    AfterCaret,
+    ReadingNumber,
+    InAngleBlock,
+    SkipLine,
+    SkipAfterCr
+};
 
 class RecordCollector
 {
 public:
-    explicit RecordCollector(QIODevice &target) : m_target(target) {}
+    explicit RecordCollector(QIODevice &target)
+        : m_target(target)
+    {}
 
     bool feed(const char *bytes, qsizetype count);
     bool finish();

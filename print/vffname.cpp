@@ -29,8 +29,8 @@ VffName::Check VffName::check(const QString &path, millimeters paperWidth)
     Check check;
     if (name.size() > maximumLength) {
         check.suggestion = QDir(directory).filePath(shortened(name, rollSuffix));
-        check.question = QCoreApplication::translate("VffName",
-                                                     "File name is too long for Vexa. Use %1 instead?")
+        check.question = QCoreApplication::translate(
+                             "VffName", "File name is too long for Vexa. Use %1 instead?")
                              .arg(check.suggestion);
         return check;
     }

@@ -74,8 +74,8 @@ void PrinterSetupDialog::updateState()
 
 void PrinterSetupDialog::browse()
 {
-    const QString path = Dialogs::saveFileName(this, tr("Print to File"), m_path->text(),
-                                               tr("All files (*)"));
+    const QString path
+        = Dialogs::saveFileName(this, tr("Print to File"), m_path->text(), tr("All files (*)"));
     if (!path.isEmpty())
         m_path->setText(path);
 }
