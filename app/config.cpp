@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include "colortext.h"
+#include "document/outputcolors.h"
 #include "fontweight.h"
 #include "platform/folders.h"
 
@@ -15,7 +16,8 @@
 namespace {
 
 const QStringList rememberedExtensions{QStringLiteral("tzf"), QStringLiteral("vff"),
-                                       QStringLiteral("csv"), QStringLiteral("bmp")};
+                                       QStringLiteral("csv"), QStringLiteral("bmp"),
+                                       QStringLiteral("export")};
 
 bool nearlyEqual(double a, double b)
 {
@@ -121,6 +123,7 @@ void Config::setDefaults()
     setUnits(UnitsInches);
     setBarcodeEscape(true);
     setCodabarStartStop(QStringLiteral("A&B"));
+    setAutosaveMinutes(5);
     setResourceDB(Folders::allUsersFolder() + QStringLiteral("resources.db"));
     setOffsetH(0);
     setOffsetV(0);
@@ -232,6 +235,9 @@ void Config::loadColors(QSettings &settings)
 
 void Config::loadOptions(QSettings &settings)
 {
+    if (const auto minutes = readInt(settings, QStringLiteral("config/autosaveMinutes"),
+                                     minimumAutosaveMinutes, maximumAutosaveMinutes))
+        setAutosaveMinutes(*minutes);
     if (const auto units
         = readInt(settings, QStringLiteral("config/units"), UnitsInches, UnitsMillimeters))
         setUnits(*units);
@@ -337,6 +343,7 @@ void Config::save() const
     for (const QString &extension : rememberedExtensions)
         settings.setValue(QStringLiteral("dir/") + extension, m_directories.value(extension));
 
+    settings.setValue(QStringLiteral("config/autosaveMinutes"), m_autosaveMinutes);
     settings.setValue(QStringLiteral("color/paper"), colorToText(m_paperColor));
     settings.setValue(QStringLiteral("color/ink"), colorToText(m_inkColor));
     settings.setValue(QStringLiteral("color/grid"), colorToText(m_gridColor));
@@ -388,9 +395,20 @@ void Config::setUnits(int units)
     Q_EMIT colorsChangedSignal();
 }
 
+void Config::setAutosaveMinutes(int minutes)
+{
+    if (minutes >= minimumAutosaveMinutes && minutes <= maximumAutosaveMinutes)
+        m_autosaveMinutes = minutes;
+}
+
+bool Config::isOutputAttached() const
+{
+    return m_outputPrinter || OutputColors::isForced();
+}
+
 QColor Config::paperColor() const
 {
-    return m_outputPrinter ? QColor(Qt::white) : m_paperColor;
+    return isOutputAttached() ? QColor(Qt::white) : m_paperColor;
 }
 
 void Config::setPaperColor(const QColor &color)
@@ -400,7 +418,7 @@ void Config::setPaperColor(const QColor &color)
 
 QColor Config::inkColor() const
 {
-    return m_outputPrinter ? QColor(Qt::black) : m_inkColor;
+    return isOutputAttached() ? QColor(Qt::black) : m_inkColor;
 }
 
 void Config::setInkColor(const QColor &color)

@@ -41,7 +41,9 @@ public:
     QString unitSuffix() const { return ::unitSuffix(m_units); }
     int unitDecimals() const { return ::unitDecimals(m_units); }
 
-    // Colours. While an output printer is attached, paper is white and ink black.
+    // Colours. While an output printer is attached, or a renderer paints for output, paper is
+    // white and ink black.
+    bool isOutputAttached() const;
     QColor paperColor() const;
     void setPaperColor(const QColor &color);
     QColor inkColor() const;
@@ -106,6 +108,12 @@ public:
     void setOffsetV(int offset);
     double maxPageLength() const { return m_maxPageLength; }
     int maxChunkLength() const { return m_maxChunkLength; }
+
+    // Minutes between the recovery copies of modified posters.
+    static constexpr int minimumAutosaveMinutes = 1;
+    static constexpr int maximumAutosaveMinutes = 60;
+    int autosaveMinutes() const { return m_autosaveMinutes; }
+    void setAutosaveMinutes(int minutes);
     QString command(int index) const;
 
     // The stroke, fill and effects that new items of each kind start with, and the panel's own.
@@ -193,6 +201,7 @@ private:
     int m_offsetV = 0;
     double m_maxPageLength = 254.0;
     int m_maxChunkLength = 3000;
+    int m_autosaveMinutes = 5;
     std::array<QString, 3> m_commands;
     QFont m_defaultFont;
     std::array<PathState, 7> m_defaultPathStates;

@@ -137,6 +137,31 @@ Tab *DisplayViewTabWidget::openPoster(const QString &requestedPath)
     return tab;
 }
 
+Tab *DisplayViewTabWidget::openRecovered(const QString &copyPath, const QString &fileName,
+                                         const QString &title)
+{
+    auto tab = new Tab(QSizeF(0, 0), 0, std::nullopt, 0.0);
+    if (!tab->load(copyPath)) {
+        Dialogs::warning(this, tr("Warning"), tab->errorString());
+        delete tab;
+        return nullptr;
+    }
+    tab->setFileName(fileName);
+    tab->rememberFileTime();
+    tab->setSaved(false);
+    const QString name
+        = fileName.isEmpty()
+              ? (title.isEmpty() ? nextUntitledName()
+                                 : QString(title).replace(u'&', QStringLiteral("&&")))
+              : titleFor(fileName);
+    addPosterTab(tab, name, fileName.isEmpty() ? name : fileName);
+    connect(tab, &Tab::fileChanged, this, &DisplayViewTabWidget::reloadModifiedTabs,
+            Qt::UniqueConnection);
+    tab->view()->zoomToFit();
+    Q_EMIT currentChanged(currentIndex());
+    return tab;
+}
+
 void DisplayViewTabWidget::setTabFile(int index, const QString &path)
 {
     setTabText(index, titleFor(path));

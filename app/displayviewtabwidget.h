@@ -29,6 +29,9 @@ public:
                    millimeters paperWidth);
     // Asks for the file when `path` is empty; returns the new tab, or null when nothing opened.
     Tab *openPoster(const QString &path);
+    // Opens a recovery copy as a modified poster that belongs to `fileName` (none for a poster
+    // never saved, which keeps `title`); says why and returns null when the copy cannot be read.
+    Tab *openRecovered(const QString &copyPath, const QString &fileName, const QString &title);
     Tab *tabAt(int index) const;
     Tab *currentTab() const;
     // The index of the tab showing the same file as `path`, or -1.

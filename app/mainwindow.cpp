@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutdialog.h"
+#include "autosaver.h"
 #include "config.h"
 #include "displayviewtabwidget.h"
 #include "statusicon.h"
@@ -12,10 +13,12 @@
 #include "document/layer.h"
 #include "document/layerwidget.h"
 #include "document/scene.h"
+#include "export/widgets/exportdialog.h"
 #include "items/pathcommands.h"
 #include "items/pathitem.h"
 #include "items/pathstate.h"
 #include "items/strokefillwidget.h"
+#include "platform/dialogs.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
 #include "print/printcommands.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -32,6 +36,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -58,6 +63,8 @@ const ActionSpec actionSpecs[] = {
     {"actSaveAll", QT_TRANSLATE_NOOP("MainWindow", "Save All"), "Ctrl+Shift+S", false, nullptr},
     {"actExportToVFF", QT_TRANSLATE_NOOP("MainWindow", "Export to VFF..."), nullptr, false,
      nullptr},
+    {"actExport", QT_TRANSLATE_NOOP("MainWindow", "Export..."), "Ctrl+E", false,
+     QT_TRANSLATE_NOOP("MainWindow", "Export the poster as a PDF, PNG or SVG file")},
     {"actClose", QT_TRANSLATE_NOOP("MainWindow", "Close"), "Ctrl+W", false, nullptr},
     {"actCloseAll", QT_TRANSLATE_NOOP("MainWindow", "Close All"), nullptr, false, nullptr},
     {"actPrint", QT_TRANSLATE_NOOP("MainWindow", "&Print"), "Ctrl+P", false, nullptr},
@@ -212,10 +219,20 @@ MainWindow::MainWindow(QWidget *parent)
 
     updateActionsSlot();
     setAcceptDrops(true);
+    m_autoSaver = std::make_unique<AutoSaver>(m_designTabs, AutoSaver::defaultFolder());
     m_actionsLive = true;
 }
 
 MainWindow::~MainWindow() = default;
+
+int MainWindow::offerRecovery()
+{
+    const QList<Tab *> restored = m_autoSaver->offerRestore(this);
+    for (Tab *tab : restored)
+        connectTab(tab);
+    updateActionsSlot();
+    return int(restored.size());
+}
 
 void MainWindow::createActions()
 {
@@ -254,10 +271,10 @@ void MainWindow::createMenus()
     addMenu("menu_File", tr("&File"),
             {QStringLiteral("actNew"), QStringLiteral("actOpen"), QStringLiteral("|"),
              QStringLiteral("actSave"), QStringLiteral("actSaveAs"), QStringLiteral("actSaveAll"),
-             QStringLiteral("|"), QStringLiteral("actExportToVFF"), QStringLiteral("|"),
-             QStringLiteral("actClose"), QStringLiteral("actCloseAll"), QStringLiteral("|"),
-             QStringLiteral("actPrint"), QStringLiteral("actPrinterSetup"), QStringLiteral("|"),
-             QStringLiteral("actExit")});
+             QStringLiteral("|"), QStringLiteral("actExportToVFF"), QStringLiteral("actExport"),
+             QStringLiteral("|"), QStringLiteral("actClose"), QStringLiteral("actCloseAll"),
+             QStringLiteral("|"), QStringLiteral("actPrint"), QStringLiteral("actPrinterSetup"),
+             QStringLiteral("|"), QStringLiteral("actExit")});
     addMenu("menu_Edit", tr("&Edit"),
             {QStringLiteral("actUndo"), QStringLiteral("actRedo"), QStringLiteral("|"),
              QStringLiteral("actCut"), QStringLiteral("actCopy"), QStringLiteral("actPaste"),
@@ -445,7 +462,7 @@ void MainWindow::updateActionsSlot()
     Tab *tab = m_designTabs->currentTab();
     const bool hasTab = tab != nullptr;
     for (const char *name :
-         {"actSave", "actSaveAs", "actSaveAll", "actClose", "actCloseAll", "actPrint",
+         {"actSave", "actSaveAs", "actSaveAll", "actExport", "actClose", "actCloseAll", "actPrint",
           "actQuickPrint", "actPrinterSetup", "actZoomIn", "actZoomOut", "actZoomWindow"}) {
         setActionEnabled(QLatin1String(name), hasTab);
     }
@@ -553,6 +570,61 @@ void MainWindow::on_actSaveAs_triggered()
 {
     m_designTabs->saveAs();
     updateActionsSlot();
+}
+
+void MainWindow::on_actExport_triggered()
+{
+    Tab *tab = m_designTabs->currentTab();
+    if (!tab)
+        return;
+    Config &config = Config::instance();
+    const QString name = tab->fileName().isEmpty() ? tr("Untitled")
+                                                   : QFileInfo(tab->fileName()).completeBaseName();
+    ExportDialog dialog(
+        QDir(config.directoryFor(QStringLiteral("export"))).filePath(name + QStringLiteral(".pdf")),
+        this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString path = QFileInfo(dialog.path()).absoluteFilePath();
+    if (QFileInfo::exists(path)
+        && Dialogs::question(this, tr("Confirm Save As"),
+                             tr("%1 already exists. Do you want to replace it?").arg(path))
+               != QMessageBox::Yes) {
+        return;
+    }
+    // Remembering a folder creates it, so only a folder that took an export is remembered.
+    if (exportPoster(tab, path, dialog.format(), dialog.dotsPerInch()))
+        config.setDirectoryFor(QStringLiteral("export"), QFileInfo(path).absolutePath());
+}
+
+bool MainWindow::exportPoster(Tab *tab, const QString &path, PosterExporter::Format format,
+                              int dotsPerInch)
+{
+    // The progress dialog is modal for the whole program: nothing can edit or close the poster
+    // while it is painted, and Cancel stays reachable.
+    QProgressDialog progress(tr("Exporting %1...").arg(QFileInfo(path).fileName()), tr("Cancel"), 0,
+                             1, this);
+    progress.setWindowTitle(tr("Export"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+
+    PosterExporter exporter(tab->scene());
+    exporter.setDotsPerInch(dotsPerInch);
+    exporter.setProgressHandler([&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    const bool exported = exporter.exportTo(path, format);
+    progress.close();
+    if (exported) {
+        statusBar()->showMessage(tr("Exported to %1").arg(path), 5000);
+    } else if (!exporter.wasCancelled()) {
+        Dialogs::critical(this, tr("Export"), exporter.errorString());
+    }
+    return exported;
 }
 
 void MainWindow::on_actSaveAll_triggered()
@@ -887,6 +959,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     saveWindowGeometry();
     Config::instance().save();
+    m_autoSaver->release();
     event->accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/posterexporter.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -7,6 +9,7 @@
 #include <memory>
 
 class AboutDialog;
+class AutoSaver;
 class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
@@ -44,6 +47,12 @@ public:
     // set for the poster of `tab`; null when there is no printer.
     Printer *ensurePrinter(Tab *tab);
     Printer *printer() const { return m_printer.get(); }
+    // Offers back the posters a crashed program left; returns how many tabs it opened.
+    int offerRecovery();
+    AutoSaver *autoSaver() const { return m_autoSaver.get(); }
+    // Exports the tab's poster with a cancellable progress dialog; says why when it fails.
+    bool exportPoster(Tab *tab, const QString &path, PosterExporter::Format format,
+                      int dotsPerInch);
 
 public Q_SLOTS:
     void on_actNew_triggered();
@@ -51,6 +60,7 @@ public Q_SLOTS:
     void on_actSave_triggered();
     void on_actSaveAs_triggered();
     void on_actSaveAll_triggered();
+    void on_actExport_triggered();
     void on_actClose_triggered();
     void on_actCloseAll_triggered();
     void on_actExit_triggered();
@@ -137,4 +147,5 @@ private:
     StrokeFillWidget *m_strokeFillWidget = nullptr;
     std::unique_ptr<HelpLauncher> m_helpLauncher;
     std::unique_ptr<Printer> m_printer;
+    std::unique_ptr<AutoSaver> m_autoSaver;
 };

@@ -41,10 +41,11 @@ void TessalyApp::startRunningInstance()
     connect(m_server.get(), &InstanceServer::posterFileRequested, m_mainWindow.get(),
             &MainWindow::openPosterFile);
 
+    const int restored = m_mainWindow->offerRecovery();
     const QStringList arguments = this->arguments();
     if (arguments.size() > 1 && !arguments.at(1).isEmpty()) {
         m_mainWindow->openPosterFile(arguments.at(1));
-    } else if (Config::instance().isSplashScreen()) {
+    } else if (restored == 0 && Config::instance().isSplashScreen()) {
         // Runs once the event loop has started, so the dialog opens over the shown window.
         QTimer::singleShot(0, m_mainWindow.get(), &MainWindow::on_actNew_triggered);
     }

@@ -4,6 +4,7 @@
 #include "document/layer.h"
 #include "document/layerrecord.h"
 #include "document/posteroptions.h"
+#include "document/posterrenderer.h"
 #include "document/scene.h"
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 PosterWriter::PosterWriter(Scene *scene)
@@ -87,21 +89,14 @@ QImage PosterWriter::preview(Scene *scene)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
 
-    const QList<QGraphicsItem *> selected = scene->selectedItems();
-    scene->clearSelection();
-    const bool wasOutputMode = scene->isOutputMode();
-    scene->setOutputMode(true);
+    // The poster keeps its proportions and sits in the top left corner of the image.
+    const double scale
+        = std::min(size.width() / posterSize.width(), size.height() / posterSize.height());
     {
+        PosterRenderer renderer(scene);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        scene->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)),
-                      QRectF(QPointF(0, 0), posterSize), Qt::KeepAspectRatio);
+        renderer.render(&painter, QRectF(QPointF(0, 0), posterSize * scale), renderer.posterRect());
     }
-    scene->setOutputMode(wasOutputMode);
-    for (QGraphicsItem *item : selected)
-        item->setSelected(true);
     return image;
 }
 

@@ -678,7 +678,9 @@ void Scene::setOutputMode(bool on)
             item->setOutputMode(on);
     }
     update();
-    QCoreApplication::processEvents();
+    // Items may finish re-rendering through queued events; user input waits, so nothing can
+    // close or edit the poster while it is being painted for output.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 QSizeF Scene::gridSpacing() const

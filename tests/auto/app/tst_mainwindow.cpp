@@ -8,14 +8,18 @@
 #include "document/layer.h"
 #include "document/layerwidget.h"
 #include "document/scene.h"
+#include "export/widgets/exportdialog.h"
 #include "platform/dialogscript.h"
 #include "platform/helplauncher.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -36,6 +40,8 @@ private Q_SLOTS:
     void layerChangesUndoAndRedo();
     void exportToVffFollowsRollAndSize_data();
     void exportToVffFollowsRollAndSize();
+    void exportThroughTheMenu_data();
+    void exportThroughTheMenu();
     void geometrySurvivesRestart();
     void helpWithoutViewerSaysSo();
     void droppedPosterOpens_data();
@@ -233,6 +239,53 @@ void tst_MainWindow::exportToVffFollowsRollAndSize()
     DisplayViewTabWidget tabs;
     Tab *tab = tabs.newPoster(sizeInches * 25.4, orientation, QMarginsF(), paperWidth);
     QTEST(tab->canExportToVff(), "exportable");
+}
+
+void tst_MainWindow::exportThroughTheMenu_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("png") << "poster.PNG" << true;
+    QTest::newRow("folder missing") << "missing/poster.png" << false;
+}
+
+void tst_MainWindow::exportThroughTheMenu()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    MainWindow window;
+    QVERIFY(!window.action(QStringLiteral("actExport"))->isEnabled());
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    QVERIFY(window.action(QStringLiteral("actExport"))->isEnabled());
+
+    QTimer::singleShot(0, [path] {
+        auto *dialog = qobject_cast<ExportDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->findChild<QLineEdit *>(QStringLiteral("pathEdit"))->setText(path);
+        dialog->findChild<QSpinBox *>(QStringLiteral("resolutionBox"))->setValue(72);
+        dialog->accept();
+    });
+    window.action(QStringLiteral("actExport"))->trigger();
+
+    QCOMPARE(QFileInfo::exists(path), written);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), written ? 1 : 0);
+    if (written) {
+        const QSizeF poster = tab->scene()->posterSize();
+        QCOMPARE(QImage(path).size(),
+                 QSize(qRound(poster.width() / 25.4 * 72), qRound(poster.height() / 25.4 * 72)));
+        QCOMPARE(Config::instance().directoryFor(QStringLiteral("export")), folder.path());
+        QVERIFY(m_dialogs->requests().isEmpty());
+    } else {
+        QCOMPARE(m_dialogs->requests().size(), 1);
+        QCOMPARE(m_dialogs->requests().constFirst().kind, Dialogs::Kind::Critical);
+        QVERIFY(m_dialogs->requests().constFirst().text.contains(path));
+    }
+    QVERIFY(!tab->scene()->isOutputMode());
 }
 
 void tst_MainWindow::geometrySurvivesRestart()

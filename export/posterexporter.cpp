@@ -1,0 +1,227 @@
+#include "posterexporter.h"
+
+#include "pngbandwriter.h"
+
+#include "document/posterrenderer.h"
+#include "document/scene.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A remainder this small is rounding left over from cutting, not a piece of the poster.
+constexpr double negligibleLength = 1e-6;
+
+QList<double> cutPositions(double length)
+{
+    QList<double> starts;
+    for (double start = 0.0; length - start > negligibleLength;
+         start += PosterExporter::maximumPdfPageLength) {
+        starts.append(start);
+    }
+    return starts;
+}
+
+} // namespace
+
+std::optional<PosterExporter::Format> PosterExporter::formatForPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"png")
+        return Format::Png;
+    if (suffix == u"pdf")
+        return Format::Pdf;
+    if (suffix == u"svg")
+        return Format::Svg;
+    return std::nullopt;
+}
+
+QSize PosterExporter::pixelSizeFor(const QSizeF &posterSize, int dotsPerInch)
+{
+    auto pixels = [dotsPerInch](double millimetres) {
+        const double exact = millimetres / 25.4 * dotsPerInch;
+        return std::isfinite(exact) && exact < std::numeric_limits<int>::max()
+                   ? int(std::floor(exact + 0.5))
+                   : 0;
+    };
+    return QSize(pixels(posterSize.width()), pixels(posterSize.height()));
+}
+
+QList<QRectF> PosterExporter::pdfPages(const QSizeF &posterSize)
+{
+    QList<QRectF> pages;
+    const QList<double> tops = cutPositions(posterSize.height());
+    const QList<double> lefts = cutPositions(posterSize.width());
+    for (double top : tops) {
+        for (double left : lefts) {
+            pages.append(QRectF(left, top,
+                                std::min(maximumPdfPageLength, posterSize.width() - left),
+                                std::min(maximumPdfPageLength, posterSize.height() - top)));
+        }
+    }
+    return pages;
+}
+
+int PosterExporter::bandRowsFor(int width, qint64 bandBytes)
+{
+    return int(std::max<qint64>(1, bandBytes / (4 * qint64(std::max(1, width)))));
+}
+
+PosterExporter::PosterExporter(Scene *scene)
+    : m_scene(scene)
+{}
+
+bool PosterExporter::fail(const QString &message)
+{
+    m_errorString = message;
+    return false;
+}
+
+bool PosterExporter::reportProgress(int done, int total)
+{
+    if (m_progress && !m_progress(done, total))
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
+bool PosterExporter::exportTo(const QString &path, Format format)
+{
+    m_cancelled = false;
+    m_errorString.clear();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(tr("Could not write file \"%1\" (%2).").arg(path, file.errorString()));
+    bool written = false;
+    switch (format) {
+    case Format::Png:
+        written = writePng(&file);
+        break;
+    case Format::Pdf:
+        written = writePdf(&file);
+        break;
+    case Format::Svg:
+        written = writeSvg(&file);
+        break;
+    }
+    if (!written) {
+        file.cancelWriting();
+        if (!m_cancelled && m_errorString.isEmpty())
+            m_errorString = tr("Could not write file \"%1\" (%2).").arg(path, file.errorString());
+        return false;
+    }
+    if (!file.commit())
+        return fail(tr("Could not write file \"%1\" (%2).").arg(path, file.errorString()));
+    return true;
+}
+
+bool PosterExporter::writePng(QIODevice *device)
+{
+    const QSize size = pixelSizeFor(m_scene->posterSize(), m_dotsPerInch);
+    if (size.isEmpty())
+        return fail(tr("The poster has no size to export."));
+    PngBandWriter writer;
+    if (!writer.start(device, size.width(), size.height(), m_dotsPerInch))
+        return fail(writer.errorString());
+
+    const int bandRows = std::min(size.height(), bandRowsFor(size.width(), m_bandBytes));
+    QImage band(size.width(), bandRows, QImage::Format_RGB32);
+    if (band.isNull())
+        return fail(tr("Not enough memory to export the poster."));
+    const int bands = (size.height() + bandRows - 1) / bandRows;
+    PosterRenderer renderer(m_scene);
+    const QRectF target(QPointF(0.0, 0.0), QSizeF(size));
+    for (int index = 0; index < bands; ++index) {
+        const int top = index * bandRows;
+        const int rows = std::min(bandRows, size.height() - top);
+        // Every band paints into the one buffer; the last band may use fewer of its rows.
+        QImage rowsOfBand(band.bits(), band.width(), rows, band.bytesPerLine(),
+                          QImage::Format_RGB32);
+        rowsOfBand.fill(Qt::white);
+        {
+            QPainter painter(&rowsOfBand);
+            painter.translate(0.0, -top);
+            renderer.render(&painter, target, renderer.posterRect());
+        }
+        if (!writer.writeBand(rowsOfBand))
+            return fail(writer.errorString());
+        if (!reportProgress(index + 1, bands))
+            return false;
+    }
+    if (!writer.finish())
+        return fail(writer.errorString());
+    return true;
+}
+
+bool PosterExporter::writePdf(QIODevice *device)
+{
+    const QList<QRectF> pages = pdfPages(m_scene->posterSize());
+    if (pages.isEmpty())
+        return fail(tr("The poster has no size to export."));
+    QPdfWriter writer(device);
+    writer.setCreator(QStringLiteral("Tessaly"));
+    writer.setPageMargins(QMarginsF());
+    auto pageSize = [](const QRectF &page) {
+        return QPageSize(page.size(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    };
+    writer.setPageSize(pageSize(pages.constFirst()));
+
+    PosterRenderer renderer(m_scene);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return fail(tr("Could not start the PDF document."));
+    for (int index = 0; index < pages.size(); ++index) {
+        if (index > 0) {
+            writer.setPageSize(pageSize(pages.at(index)));
+            if (!writer.newPage()) {
+                painter.end();
+                return fail(tr("Could not start a page of the PDF document."));
+            }
+        }
+        const double unitsPerMillimetre = writer.resolution() / 25.4;
+        const QRectF target(QPointF(0.0, 0.0), pages.at(index).size() * unitsPerMillimetre);
+        renderer.render(&painter, target, pages.at(index));
+        if (!reportProgress(index + 1, int(pages.size()))) {
+            painter.end();
+            return false;
+        }
+    }
+    if (!painter.end())
+        return fail(tr("Could not finish the PDF document."));
+    return true;
+}
+
+bool PosterExporter::writeSvg(QIODevice *device)
+{
+    const QSizeF posterSize = m_scene->posterSize();
+    // A thousand units to the millimetre give the drawing its size in millimetres to the
+    // micrometre; the drawing itself is in millimetres.
+    const QSize size(int(std::floor(posterSize.width() * 1000.0 + 0.5)),
+                     int(std::floor(posterSize.height() * 1000.0 + 0.5)));
+    if (size.isEmpty())
+        return fail(tr("The poster has no size to export."));
+    QSvgGenerator generator;
+    generator.setOutputDevice(device);
+    generator.setResolution(25400);
+    generator.setSize(size);
+    generator.setViewBox(QRectF(QPointF(0.0, 0.0), posterSize));
+    generator.setTitle(QStringLiteral("Tessaly poster"));
+
+    PosterRenderer renderer(m_scene);
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return fail(tr("Could not start the SVG drawing."));
+    renderer.render(&painter, renderer.posterRect(), renderer.posterRect());
+    if (!painter.end())
+        return fail(tr("Could not finish the SVG drawing."));
+    return reportProgress(1, 1);
+}
