@@ -10,10 +10,10 @@
 
 #include "app/config.h"
 #include "app/tab.h"
+#include "document/posterrenderer.h"
 #include "document/scene.h"
 
 #include <QDir>
-#include <QGraphicsPixmapItem>
 #include <QPainter>
 #include <QSaveFile>
 #include <QScopedValueRollback>
@@ -42,49 +42,6 @@ bool sameLength(double a, double b)
 {
     return std::fabs(a - b) <= tolerance;
 }
-
-// Holds the scene in its printing state for a whole print: output mode switched on once, no
-// paper, roll strip or background painted (the page is white already), nothing selected.
-class PrintingState
-{
-public:
-    explicit PrintingState(Scene *scene)
-        : m_scene(scene)
-        , m_selected(scene->selectedItems())
-        , m_wasOutputMode(scene->isOutputMode())
-        , m_background(scene->backgroundBrush())
-    {
-        m_scene->clearSelection();
-        if (!m_wasOutputMode)
-            m_scene->setOutputMode(true);
-        m_scene->setBackgroundBrush(Qt::NoBrush);
-        for (QGraphicsItem *item : {static_cast<QGraphicsItem *>(m_scene->paperItem()),
-                                    static_cast<QGraphicsItem *>(m_scene->paperWidthItem())}) {
-            if (item && item->isVisible()) {
-                item->setVisible(false);
-                m_hidden.append(item);
-            }
-        }
-    }
-
-    ~PrintingState()
-    {
-        for (QGraphicsItem *item : std::as_const(m_hidden))
-            item->setVisible(true);
-        m_scene->setBackgroundBrush(m_background);
-        if (!m_wasOutputMode)
-            m_scene->setOutputMode(false);
-        for (QGraphicsItem *item : std::as_const(m_selected))
-            item->setSelected(true);
-    }
-
-private:
-    Scene *m_scene;
-    QList<QGraphicsItem *> m_selected;
-    QList<QGraphicsItem *> m_hidden;
-    bool m_wasOutputMode;
-    QBrush m_background;
-};
 
 // Reuses band images once the device has let go of them.
 class BandBuffers
@@ -146,13 +103,11 @@ PosterPrinter::PageLayout PosterPrinter::layoutPage(const QRectF &target, const 
     page.rotated = rotated;
     if (source.width() <= 0 || source.height() <= 0)
         return page;
+    // Scaled keeping the aspect ratio, from the image's top-left corner.
     const double scale = std::min(imageWidth / source.width(), imageHeight / source.height());
-    QTransform toImage;
-    toImage.scale(scale, scale);
-    toImage.translate(-source.left(), -source.top());
+    page.imageTarget = QRectF(0, 0, scale * source.width(), scale * source.height());
     // A rotated section turns by -90 degrees: image column x becomes page row width - x.
-    const QTransform turn = rotated ? QTransform(0, -1, 1, 0, 0, imageWidth) : QTransform();
-    page.sceneToPage = toImage * turn;
+    page.imageToPage = rotated ? QTransform(0, -1, 1, 0, 0, imageWidth) : QTransform();
     return page;
 }
 
@@ -163,27 +118,18 @@ int PosterPrinter::bandRows(int pageWidth, int maxChunkLength)
     return int(std::max<qint64>(1, rows));
 }
 
-void PosterPrinter::renderBand(Scene *scene, const PageLayout &page, int y, QImage &band)
+void PosterPrinter::renderBand(const PosterRenderer &renderer, const PageLayout &page, int y,
+                               QImage &band)
 {
     band.fill(Qt::white);
     QPainter painter(&band);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const QTransform toBand = page.sceneToPage * QTransform::fromTranslate(0, -y);
-    bool invertible = false;
-    const QTransform toScene = toBand.inverted(&invertible);
-    if (invertible) {
-        // Only the slice of the poster that this band shows is painted, under the page's own
-        // transform, so every band gives the pixels the whole page would.
-        const QRectF slice = toScene.mapRect(QRectF(band.rect())) & page.source;
-        if (slice.width() > 0 && slice.height() > 0) {
-            painter.setTransform(toBand);
-            scene->render(&painter, slice, slice, Qt::IgnoreAspectRatio);
-            painter.resetTransform();
-        }
-    }
+    // The turn of a rotated section is the painter's, never an image's: a band is painted
+    // directly in its place on the page.
+    painter.setTransform(page.imageToPage * QTransform::fromTranslate(0, -y));
+    renderer.render(&painter, page.imageTarget, page.source);
     if (page.cutLine > 0) {
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(Qt::black, 4, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
         painter.translate(0, -y);
         const double x = page.cutLine;
@@ -410,7 +356,8 @@ bool PosterPrinter::runJobs(const QList<Job> &jobs)
     Config::instance().setOutputPrinter(m_printer);
     bool ok = true;
     {
-        const PrintingState state(m_scene);
+        const PosterRenderer renderer(m_scene);
+        m_renderer = &renderer;
         if (m_progress)
             m_progress->start(totalBands(jobs));
         for (const Job &job : jobs) {
@@ -420,6 +367,7 @@ bool PosterPrinter::runJobs(const QList<Job> &jobs)
         }
         if (m_progress)
             m_progress->finish();
+        m_renderer = nullptr;
     }
     Config::instance().setOutputPrinter(nullptr);
     ok = ok && !m_cancelled;
@@ -569,7 +517,7 @@ bool PosterPrinter::sendImage(const Job &job, const PageLayout &page, const QStr
                 tr("Could not allocate %1 byte bitmap.").arg(qint64(page.width) * bandHeight * 4));
             return abandon(QString());
         }
-        renderBand(m_scene, page, y, band);
+        renderBand(*m_renderer, page, y, band);
         if (journal) {
             journal->band(journalJob, y, bandHeight);
             crc = PrintJournal::crc32(crc, band);

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QTransform>
 
+class PosterRenderer;
 class PrintProgress;
 class Printer;
 class QIODevice;
@@ -27,8 +28,10 @@ public:
     {
         int width = 0;
         int height = 0;
-        QTransform sceneToPage;
         QRectF source;
+        // Where the source lands in the image before any turn, and the turn onto the page.
+        QRectF imageTarget;
+        QTransform imageToPage;
         int cutLine = 0;
         bool rotated = false;
     };
@@ -65,7 +68,8 @@ public:
                                  bool rotated, double kx, double ky);
     static int bandRows(int pageWidth, int maxChunkLength);
     // Renders rows [y, y + band height) of the page: white, the poster's items, the cut line.
-    static void renderBand(Scene *scene, const PageLayout &page, int y, QImage &band);
+    static void renderBand(const PosterRenderer &renderer, const PageLayout &page, int y,
+                           QImage &band);
 
 private:
     bool printScaled(QList<Job> &jobs);
@@ -91,6 +95,7 @@ private:
     bool m_cancelled = false;
     QString m_jobFolder;
     QIODevice *m_records = nullptr;
+    const PosterRenderer *m_renderer = nullptr;
 };
 
 // The whole print of a tab's poster on `printer`; false when refused, cancelled or failed.

@@ -1,10 +1,10 @@
 #include "vffwriter.h"
 
+#include "document/posterrenderer.h"
 #include "document/scene.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QGraphicsItem>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -14,23 +14,16 @@ QImage VffWriter::renderThumbnail(Scene *scene)
 {
     QImage image(thumbnailWidth, thumbnailHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const QList<QGraphicsItem *> selected = scene->selectedItems();
-    scene->clearSelection();
-    const bool wasOutputMode = scene->isOutputMode();
-    if (!wasOutputMode)
-        scene->setOutputMode(true);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        scene->render(&painter, QRectF(image.rect()), QRectF(QPointF(0, 0), scene->posterSize()),
-                      Qt::KeepAspectRatio);
-    }
-    if (!wasOutputMode)
-        scene->setOutputMode(false);
-    for (QGraphicsItem *item : selected)
-        item->setSelected(true);
+    const PosterRenderer renderer(scene);
+    const QRectF poster = renderer.posterRect();
+    if (poster.isEmpty())
+        return image;
+    // The whole poster keeping its aspect ratio, from the top-left corner.
+    const double scale
+        = std::min(thumbnailWidth / poster.width(), thumbnailHeight / poster.height());
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, scale * poster.width(), scale * poster.height()),
+                    poster);
     return image;
 }
 
