@@ -32,6 +32,10 @@ namespace {
 constexpr double tolerance = 1e-6;
 
 bool s_printing = false;
+// Narrower strips or shorter pages than this are no print but a damaged poster.
+constexpr double minimumStrip = 1.0;
+// More jobs than this are no print either; a 300 in banner in 1 mm sections has 7620.
+constexpr qsizetype maximumJobs = 100000;
 
 int nearest(double value)
 {
@@ -156,6 +160,12 @@ bool PosterPrinter::print()
     QList<Job> jobs;
     if (!(m_printer->isVexa() ? planVexa(jobs) : printScaled(jobs)))
         return false;
+    if (jobs.isEmpty() || jobs.size() > maximumJobs) {
+        PrintMessages::warning(m_parent, tr("Printer"),
+                               jobs.isEmpty() ? tr("The poster has nothing to print.")
+                                              : tr("The poster is too large to print."));
+        return false;
+    }
     return runJobs(jobs);
 }
 
@@ -225,6 +235,15 @@ bool PosterPrinter::planVexa(QList<Job> &jobs)
     if ((portrait ? pw : ph) > P + tolerance)
         tw = P - m.left() - m.right();
 
+    // A damaged poster may name no roll, or margins that leave nothing of it: there is no strip
+    // to print then, rather than endless strips of no width.
+    if (!(tw >= minimumStrip) || !(th >= minimumStrip) || !std::isfinite(tw) || !std::isfinite(th)
+        || !(P >= minimumStrip)) {
+        PrintMessages::warning(m_parent, tr("Printer"),
+                               tr("The poster does not fit on the printer's roll."));
+        return false;
+    }
+
     // Items past what the page can show may print cut off: the user decides.
     bool fits = true;
     const double widthLimit = rotated ? th : tw + (pw > P ? P - 25.4 : 0.0);
@@ -256,7 +275,7 @@ bool PosterPrinter::planVexa(QList<Job> &jobs)
                 const bool last = x + tw >= W - m.right() - tolerance;
                 printSegments(jobs, target, QRectF(x, m.top(), tw, source.height()),
                               last ? 0 : cutLine, false, strip);
-                if (last)
+                if (last || jobs.size() > maximumJobs)
                     break;
             }
         } else {
@@ -264,7 +283,7 @@ bool PosterPrinter::planVexa(QList<Job> &jobs)
                 const bool last = y + tw >= H - m.bottom() - tolerance;
                 printSegments(jobs, target, QRectF(source.x(), y, source.width(), tw),
                               last ? 0 : cutLine, true, strip);
-                if (last)
+                if (last || jobs.size() > maximumJobs)
                     break;
             }
         }
@@ -312,7 +331,7 @@ void PosterPrinter::printSegments(QList<Job> &jobs, const QRectF &target, const 
             // A section under half a pixel long would be an empty page.
             if (nearest(m_ky * height) > 0)
                 sections.append(job);
-            if (last)
+            if (last || sections.size() > maximumJobs)
                 break;
         }
         for (int k = 0; k < sections.size(); ++k) {
@@ -320,6 +339,8 @@ void PosterPrinter::printSegments(QList<Job> &jobs, const QRectF &target, const 
             sections[k].more = k + 1 < sections.size();
         }
         jobs += sections;
+        if (jobs.size() > maximumJobs)
+            return;
     }
 }
 
