@@ -1,6 +1,6 @@
 #include "recoveryfolder.h"
 
-#include "document/posterwriter.h"
+#include "document/file/posterwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 // (default 100), is the PNG's resolution. Exit status: 0 written, 1 the poster could not be
 // read or the output not written (no output file is left), 2 wrong usage.
 #include "app/config.h"
-#include "document/posterreader.h"
+#include "document/file/posterreader.h"
 #include "document/scene.h"
 #include "export/posterexporter.h"
 #include "items/itemfactory.h"
