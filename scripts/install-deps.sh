@@ -10,7 +10,7 @@ packages=(
     qt6-documentation-tools assistant-qt6 qt6-qpa-plugins libqt6svg6
     libgl-dev libxkbcommon-dev
     libsqlite3-dev sqlite3 libzint-dev libzip-dev zipcmp
-    libcups2-dev libpng-dev fonts-liberation2 fontconfig
+    libcups2-dev libpng-dev zlib1g-dev fonts-liberation2 fontconfig
     desktop-file-utils shared-mime-info
 )
 
