@@ -7,6 +7,8 @@
 #include "print/spool/printerconnection.h"
 
 #include "app/config.h"
+#include "app/displayviewtabwidget.h"
+#include "app/mainwindow.h"
 #include "app/tab.h"
 #include "document/scene.h"
 
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void exportWritesVffOnce();
     void exportRefusesAndKeepsOldFile_data();
     void exportRefusesAndKeepsOldFile();
+    void mainWindowCommandsPrint();
 };
 
 void tst_PrintPoster::vexaGeometry_data()
@@ -587,6 +590,35 @@ void tst_PrintPoster::exportRefusesAndKeepsOldFile()
     QVERIFY(messages.first().value(QLatin1String("text")).toString().startsWith(message));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
+}
+
+void tst_PrintPoster::mainWindowCommandsPrint()
+{
+    PrintFixture fixture;
+    MainWindow window;
+    for (const char *name : {"actPrint", "actQuickPrint", "actPrinterSetup", "actExportToVFF"})
+        QVERIFY2(!window.action(QLatin1String(name))->isEnabled(), name);
+    Tab *tab = window.designTabs()->newPoster(QSizeF(narrow, 12 * inch), 0,
+                                              QMarginsF(inch, inch, inch, inch), narrow);
+    QVERIFY(tab);
+    for (const char *name : {"actPrint", "actQuickPrint", "actPrinterSetup", "actExportToVFF"})
+        QVERIFY2(window.action(QLatin1String(name))->isEnabled(), name);
+
+    window.action(QStringLiteral("actQuickPrint"))->trigger();
+    QCOMPARE(fixture.events(QStringLiteral("job")).size(), 1);
+    QVERIFY(window.printer() && window.printer()->isVexa());
+
+    // Print shows the setup dialog first; cancelled, nothing more is printed.
+    fixture.dialogs().queuePrintSetup(std::nullopt);
+    window.action(QStringLiteral("actPrint"))->trigger();
+    QCOMPARE(fixture.events(QStringLiteral("job")).size(), 1);
+    fixture.dialogs().queuePrintSetup(PrintSetupChoice{QStringLiteral("Vexa"), 2, {}, {}});
+    window.action(QStringLiteral("actPrint"))->trigger();
+    QCOMPARE(fixture.events(QStringLiteral("job")).size(), 3);
+
+    fixture.dialogs().queueFileName(fixture.filePath(QStringLiteral("window_23.vff")));
+    window.action(QStringLiteral("actExportToVFF"))->trigger();
+    QVERIFY(QFile::exists(fixture.filePath(QStringLiteral("window_23.vff"))));
 }
 
 QTEST_MAIN(tst_PrintPoster)
