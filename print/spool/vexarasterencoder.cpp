@@ -2,8 +2,8 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -54,30 +54,43 @@ void VexaRasterEncoder::encodeBand(int y, const QImage &band, QByteArray &out)
 void VexaRasterEncoder::encodeRow(int row, const unsigned int *pixels, int width, QByteArray &out)
 {
     const int byteCount = (width + 7) / 8;
+    m_bits.resize(byteCount);
+    auto *bits = reinterpret_cast<unsigned char *>(m_bits.data());
     int first = -1;
     int last = -1;
-    m_bits.resize(byteCount);
-    std::memset(m_bits.data(), 0, size_t(byteCount));
-    auto *bits = reinterpret_cast<unsigned char *>(m_bits.data());
-    int x = 0;
-    while (x < width) {
-        // Most of a poster is white paper: skip it two pixels at a time.
-        if (x + 1 < width && (pixels[x] & pixels[x + 1] & 0xffffffu) == 0xffffffu) {
-            x += 2;
-            continue;
+    for (int byte = 0; byte < byteCount; ++byte) {
+        const int x0 = byte * 8;
+        const int count = std::min(8, width - x0);
+        unsigned char value = 0;
+        // Most of a poster is white paper and most ink is black: both need no dither.
+        unsigned int all = 0xffffffu;
+        unsigned int any = 0;
+        for (int i = 0; i < count; ++i) {
+            all &= pixels[x0 + i];
+            any |= pixels[x0 + i] & 0xffffffu;
         }
-        const unsigned int rgb = pixels[x] & 0xffffffu;
-        if (rgb != 0xffffffu && (rgb == 0 || isInked(rgb, x, row))) {
-            bits[x >> 3] |= (0x80 >> (x & 7));
+        if ((all & 0xffffffu) == 0xffffffu) {
+            value = 0;
+        } else if (any == 0) {
+            value = (unsigned char)(0xff00 >> count);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const unsigned int rgb = pixels[x0 + i] & 0xffffffu;
+                if (rgb != 0xffffffu && (rgb == 0 || isInked(rgb, x0 + i, row)))
+                    value |= (unsigned char)(0x80 >> i);
+            }
+        }
+        bits[byte] = value;
+        if (value) {
             if (first < 0)
-                first = x >> 3;
-            last = x >> 3;
+                first = byte;
+            last = byte;
         }
-        ++x;
     }
     if (first < 0)
         return;
     m_lastInkedRow = row;
+    static const char hexDigits[] = "0123456789ABCDEF";
     out += 'Q';
     out += QByteArray::number(row);
     out += ',';
@@ -85,7 +98,13 @@ void VexaRasterEncoder::encodeRow(int row, const unsigned int *pixels, int width
     out += ',';
     out += QByteArray::number(last - first + 1);
     out += ',';
-    out += QByteArray::fromRawData(m_bits.constData() + first, last - first + 1).toHex().toUpper();
+    const qsizetype start = out.size();
+    out.resize(start + 2 * (last - first + 1));
+    char *hex = out.data() + start;
+    for (int byte = first; byte <= last; ++byte) {
+        *hex++ = hexDigits[bits[byte] >> 4];
+        *hex++ = hexDigits[bits[byte] & 0xf];
+    }
     out += "\r\n";
 }
 
