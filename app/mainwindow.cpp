@@ -11,10 +11,10 @@
 #include "document/layer.h"
 #include "document/pastelist.h"
 #include "document/scene.h"
+#include "export/widgets/exportdialog.h"
 #include "document/undo/history.h"
 #include "document/widgets/dlgnewposter.h"
 #include "document/widgets/layerwidget.h"
-#include "export/widgets/exportdialog.h"
 #include "items/clipboardcommands.h"
 #include "items/groupcommands.h"
 #include "items/pathcommands.h"
@@ -30,6 +30,9 @@
 #include "platform/dialogs.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
+#include "print/printcommands.h"
+#include "print/printer.h"
+#include "print/widgets/printprogressdialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,8 +147,6 @@ const ActionSpec actionSpecs[] = {
 // Commands whose features are not part of the program yet. They are shown so that the menus
 // have their final form, but stay disabled whatever the poster's state.
 const QStringList unavailableActions{
-    QStringLiteral("actExportToVFF"),   QStringLiteral("actPrint"),
-    QStringLiteral("actPrinterSetup"),  QStringLiteral("actQuickPrint"),
     QStringLiteral("actSelectAll"),     QStringLiteral("actDelete"),
     QStringLiteral("actDimensions"),    QStringLiteral("actLock"),
     QStringLiteral("actEditResources"), QStringLiteral("actOptions"),
@@ -494,7 +495,7 @@ void MainWindow::updateActionsSlot()
     const bool hasTab = tab != nullptr;
     for (const char *name :
          {"actSave", "actSaveAs", "actSaveAll", "actExport", "actClose", "actCloseAll", "actPrint",
-          "actPrinterSetup", "actZoomIn", "actZoomOut", "actZoomWindow"}) {
+          "actQuickPrint", "actPrinterSetup", "actZoomIn", "actZoomOut", "actZoomWindow"}) {
         setActionEnabled(QLatin1String(name), hasTab);
     }
     refreshTabActions(tab);
@@ -911,6 +912,38 @@ void MainWindow::on_actIndex_triggered()
 void MainWindow::on_actSearch_triggered()
 {
     showHelp(QStringLiteral("show search"));
+}
+
+Printer *MainWindow::ensurePrinter(Tab *tab)
+{
+    return PrintCommands::ensurePrinter(m_printer, this, tab);
+}
+
+void MainWindow::on_actPrint_triggered()
+{
+    PrintProgressDialog progress(this, tr("Printing..."));
+    PrintCommands::print(m_printer, this, m_designTabs->currentTab(), true, &progress);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actQuickPrint_triggered()
+{
+    PrintProgressDialog progress(this, tr("Printing..."));
+    PrintCommands::print(m_printer, this, m_designTabs->currentTab(), false, &progress);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actPrinterSetup_triggered()
+{
+    PrintCommands::printerSetup(m_printer, this, m_designTabs->currentTab());
+    updateActionsSlot();
+}
+
+void MainWindow::on_actExportToVFF_triggered()
+{
+    PrintProgressDialog progress(this, tr("Exporting..."));
+    PrintCommands::exportToVff(m_printer, this, m_designTabs->currentTab(), &progress);
+    updateActionsSlot();
 }
 
 void MainWindow::on_actAbout_triggered()

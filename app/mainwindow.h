@@ -15,6 +15,7 @@ class HelpLauncher;
 class LayerWidget;
 class Scene;
 class PasteList;
+class Printer;
 class StrokeFillWidget;
 class TextEdit;
 struct PathState;
@@ -47,6 +48,10 @@ public:
     QAction *action(const QString &objectName) const { return m_actions.value(objectName); }
     DisplayViewTabWidget *designTabs() const { return m_designTabs; }
     HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
+    // The window's printer, made from the default printer on first need, with its orientation
+    // set for the poster of `tab`; null when there is no printer.
+    Printer *ensurePrinter(Tab *tab);
+    Printer *printer() const { return m_printer.get(); }
     // Offers back the posters a crashed program left; returns how many tabs it opened.
     int offerRecovery();
     AutoSaver *autoSaver() const { return m_autoSaver.get(); }
@@ -75,6 +80,10 @@ public Q_SLOTS:
     void on_actIndex_triggered();
     void on_actSearch_triggered();
     void on_actAbout_triggered();
+    void on_actPrint_triggered();
+    void on_actQuickPrint_triggered();
+    void on_actPrinterSetup_triggered();
+    void on_actExportToVFF_triggered();
     void on_actBringForward_triggered();
     void on_actSendBackward_triggered();
     void on_actBringToFront_triggered();
@@ -162,6 +171,7 @@ private:
     LayerWidget *m_layerWidget = nullptr;
     StrokeFillWidget *m_strokeFillWidget = nullptr;
     std::unique_ptr<HelpLauncher> m_helpLauncher;
+    std::unique_ptr<Printer> m_printer;
     std::unique_ptr<AutoSaver> m_autoSaver;
     // The program's clipboard, shared by all tabs; its copies go before the application does.
     std::unique_ptr<PasteList> m_clipboard;

@@ -38,7 +38,8 @@ static QMessageBox::Icon iconFor(Dialogs::Kind kind)
 QMessageBox::StandardButton Dialogs::showMessage(Kind kind, QWidget *parent, const QString &title,
                                                  const QString &text,
                                                  QMessageBox::StandardButtons buttons,
-                                                 QMessageBox::StandardButton defaultButton)
+                                                 QMessageBox::StandardButton defaultButton,
+                                                 const QString &okText)
 {
     if (s_script)
         return s_script->answerMessage(kind, title, text, buttons);
@@ -46,6 +47,10 @@ QMessageBox::StandardButton Dialogs::showMessage(Kind kind, QWidget *parent, con
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     nameButtons(box);
+    if (!okText.isEmpty()) {
+        if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+            ok->setText(okText);
+    }
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -57,9 +62,10 @@ QMessageBox::StandardButton Dialogs::information(QWidget *parent, const QString 
 }
 
 QMessageBox::StandardButton Dialogs::warning(QWidget *parent, const QString &title,
-                                             const QString &text)
+                                             const QString &text,
+                                             QMessageBox::StandardButtons buttons)
 {
-    return showMessage(Kind::Warning, parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    return showMessage(Kind::Warning, parent, title, text, buttons, QMessageBox::NoButton);
 }
 
 QMessageBox::StandardButton Dialogs::critical(QWidget *parent, const QString &title,
@@ -74,6 +80,22 @@ QMessageBox::StandardButton Dialogs::question(QWidget *parent, const QString &ti
                                               QMessageBox::StandardButton defaultButton)
 {
     return showMessage(Kind::Question, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton
+Dialogs::questionWithOkText(QWidget *parent, const QString &title, const QString &text,
+                            const QString &okText, QMessageBox::StandardButtons buttons,
+                            QMessageBox::StandardButton defaultButton)
+{
+    return showMessage(Kind::Question, parent, title, text, buttons, defaultButton, okText);
+}
+
+bool Dialogs::printSetup(QWidget *parent, PrintSetupChoice &choice,
+                         const std::function<bool(QWidget *, PrintSetupChoice &)> &show)
+{
+    if (s_script)
+        return s_script->answerPrintSetup(choice);
+    return show(parent, choice);
 }
 
 QString Dialogs::openFileName(QWidget *parent, const QString &caption, const QString &directory,

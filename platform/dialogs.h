@@ -3,8 +3,19 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class DialogScript;
 class QWidget;
+
+// What the print setup dialog edits: the printer, the copies and, for print to file, the path.
+struct PrintSetupChoice
+{
+    QString printer;
+    int copies = 1;
+    QString outputFile; // empty: print to the printer
+    QString paper;      // shown, not edited
+};
 
 // Every message box and file dialog of the program goes through here. The boxes keep their
 // titles and texts and name their buttons "okButton", "yesButton", "noButton" and
@@ -13,18 +24,30 @@ class QWidget;
 class Dialogs
 {
 public:
-    enum class Kind { Information, Warning, Critical, Question, OpenFile, SaveFile };
+    enum class Kind { Information, Warning, Critical, Question, OpenFile, SaveFile, PrintSetup };
 
     static QMessageBox::StandardButton information(QWidget *parent, const QString &title,
                                                    const QString &text);
-    static QMessageBox::StandardButton warning(QWidget *parent, const QString &title,
-                                               const QString &text);
+    static QMessageBox::StandardButton
+    warning(QWidget *parent, const QString &title, const QString &text,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     static QMessageBox::StandardButton critical(QWidget *parent, const QString &title,
                                                 const QString &text);
     static QMessageBox::StandardButton
     question(QWidget *parent, const QString &title, const QString &text,
              QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // A question whose OK button carries `okText` (and keeps the name "okButton").
+    static QMessageBox::StandardButton
+    questionWithOkText(QWidget *parent, const QString &title, const QString &text,
+                       const QString &okText, QMessageBox::StandardButtons buttons,
+                       QMessageBox::StandardButton defaultButton);
+
+    // Shows the print setup dialog through `show`, which edits `choice` and returns whether the
+    // user accepted; a script answers instead while installed.
+    static bool printSetup(QWidget *parent, PrintSetupChoice &choice,
+                           const std::function<bool(QWidget *, PrintSetupChoice &)> &show);
 
     // Both return an empty text when the user cancels.
     static QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
@@ -37,6 +60,7 @@ private:
     static QMessageBox::StandardButton showMessage(Kind kind, QWidget *parent, const QString &title,
                                                    const QString &text,
                                                    QMessageBox::StandardButtons buttons,
-                                                   QMessageBox::StandardButton defaultButton);
+                                                   QMessageBox::StandardButton defaultButton,
+                                                   const QString &okText = QString());
     static DialogScript *s_script;
 };

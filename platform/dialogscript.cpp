@@ -18,6 +18,17 @@ QMessageBox::StandardButton DialogScript::answerMessage(Dialogs::Kind kind, cons
     m_requests.append({kind, title, text});
     if (!m_buttons.isEmpty())
         return m_buttons.dequeue();
+    const auto firstOffered = [buttons](std::initializer_list<QMessageBox::StandardButton> order) {
+        for (QMessageBox::StandardButton button : order) {
+            if (buttons.testFlag(button))
+                return button;
+        }
+        return QMessageBox::NoButton;
+    };
+    if (m_policy == Policy::Accept)
+        return firstOffered({QMessageBox::Yes, QMessageBox::Ok});
+    if (m_policy == Policy::Refuse)
+        return firstOffered({QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok});
     if (buttons.testFlag(QMessageBox::Cancel))
         return QMessageBox::Cancel;
     for (int bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1) {
@@ -32,4 +43,16 @@ QString DialogScript::answerFileName(Dialogs::Kind kind, const QString &caption,
 {
     m_requests.append({kind, caption, path});
     return m_fileNames.isEmpty() ? QString() : m_fileNames.dequeue();
+}
+
+bool DialogScript::answerPrintSetup(PrintSetupChoice &choice)
+{
+    m_requests.append({Dialogs::Kind::PrintSetup, QString(), choice.printer});
+    if (m_printSetups.isEmpty())
+        return m_policy == Policy::Accept;
+    const std::optional<PrintSetupChoice> answer = m_printSetups.dequeue();
+    if (!answer)
+        return false;
+    choice = *answer;
+    return true;
 }

@@ -6,10 +6,14 @@
 #include <QQueue>
 #include <QString>
 
-// Stands in for the user in tests: while alive, every message box and file dialog of the program
-// is recorded instead of shown and answered from the queued answers. A message box with no
-// queued answer is answered with Cancel when it offers Cancel, otherwise with its first button;
-// a file dialog with no queued answer is cancelled.
+#include <optional>
+
+// Stands in for the user in tests and headless tools: while alive, every message box and dialog of
+// the program is recorded instead of shown and answered from the queued answers. Without a queued
+// answer the policy decides: by default a message box is answered with Cancel when it offers
+// Cancel, otherwise with its first button, and a file or print setup dialog is cancelled;
+// Accept answers Yes, else OK, and accepts a print setup unchanged; Refuse answers No, else
+// Cancel, else OK.
 class DialogScript
 {
 public:
@@ -20,6 +24,8 @@ public:
         QString text; // the message, or the directory or suggested path of a file dialog
     };
 
+    enum class Policy { Default, Accept, Refuse };
+
     DialogScript();
     ~DialogScript();
     DialogScript(const DialogScript &) = delete;
@@ -27,6 +33,12 @@ public:
 
     void queueButton(QMessageBox::StandardButton button) { m_buttons.enqueue(button); }
     void queueFileName(const QString &fileName) { m_fileNames.enqueue(fileName); }
+    // A print setup answer: accepted with these values, or cancelled when null.
+    void queuePrintSetup(const std::optional<PrintSetupChoice> &choice)
+    {
+        m_printSetups.enqueue(choice);
+    }
+    void setPolicy(Policy policy) { m_policy = policy; }
 
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
@@ -37,9 +49,12 @@ private:
                                               const QString &text,
                                               QMessageBox::StandardButtons buttons);
     QString answerFileName(Dialogs::Kind kind, const QString &caption, const QString &path);
+    bool answerPrintSetup(PrintSetupChoice &choice);
 
     QQueue<QMessageBox::StandardButton> m_buttons;
     QQueue<QString> m_fileNames;
+    QQueue<std::optional<PrintSetupChoice>> m_printSetups;
+    Policy m_policy = Policy::Default;
     QList<Request> m_requests;
     DialogScript *m_previous = nullptr;
 };
