@@ -18,6 +18,7 @@
 #include "items/strokefillwidget.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
+#include "resources/widgets/resourcesbrowserdialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,12 +128,12 @@ const QStringList unavailableActions{
     QStringLiteral("actCut"),          QStringLiteral("actCopy"),
     QStringLiteral("actPaste"),        QStringLiteral("actSelectAll"),
     QStringLiteral("actDelete"),       QStringLiteral("actDimensions"),
-    QStringLiteral("actLock"),         QStringLiteral("actEditResources"),
-    QStringLiteral("actOptions"),      QStringLiteral("actGroup"),
-    QStringLiteral("actUngroup"),      QStringLiteral("actBold"),
-    QStringLiteral("actItalic"),       QStringLiteral("actUnderline"),
-    QStringLiteral("actLeft"),         QStringLiteral("actCenter"),
-    QStringLiteral("actRight"),        QStringLiteral("actVertical"),
+    QStringLiteral("actLock"),         QStringLiteral("actOptions"),
+    QStringLiteral("actGroup"),        QStringLiteral("actUngroup"),
+    QStringLiteral("actBold"),         QStringLiteral("actItalic"),
+    QStringLiteral("actUnderline"),    QStringLiteral("actLeft"),
+    QStringLiteral("actCenter"),       QStringLiteral("actRight"),
+    QStringLiteral("actVertical"),
 };
 
 const int fontSizes[]
@@ -653,6 +654,15 @@ void MainWindow::on_actAbout_triggered()
     updateActionsSlot();
 }
 
+void MainWindow::on_actEditResources_triggered()
+{
+    if (!m_resourcesBrowser)
+        m_resourcesBrowser = std::make_unique<ResourcesBrowserDialog>();
+    m_resourcesBrowser->show();
+    m_resourcesBrowser->raise();
+    m_resourcesBrowser->activateWindow();
+}
+
 void MainWindow::setEffect(quint16 bit, bool on)
 {
     if (!m_actionsLive)
@@ -852,6 +862,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (m_resourcesBrowser)
+        m_resourcesBrowser->close();
     saveWindowGeometry();
     Config::instance().save();
     event->accept();

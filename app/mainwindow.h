@@ -10,6 +10,7 @@ class AboutDialog;
 class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
+class ResourcesBrowserDialog;
 class StrokeFillWidget;
 struct PathState;
 class QComboBox;
@@ -39,6 +40,7 @@ public:
     QAction *action(const QString &objectName) const { return m_actions.value(objectName); }
     DisplayViewTabWidget *designTabs() const { return m_designTabs; }
     HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
+    ResourcesBrowserDialog *resourcesBrowser() const { return m_resourcesBrowser.get(); }
 
 public Q_SLOTS:
     void on_actNew_triggered();
@@ -60,6 +62,7 @@ public Q_SLOTS:
     void on_actIndex_triggered();
     void on_actSearch_triggered();
     void on_actAbout_triggered();
+    void on_actEditResources_triggered();
     void on_actBringForward_triggered();
     void on_actSendBackward_triggered();
     void on_actBringToFront_triggered();
@@ -127,4 +130,6 @@ private:
     LayerWidget *m_layerWidget = nullptr;
     StrokeFillWidget *m_strokeFillWidget = nullptr;
     std::unique_ptr<HelpLauncher> m_helpLauncher;
+    // Made on first use; a window of its own, owned here.
+    std::unique_ptr<ResourcesBrowserDialog> m_resourcesBrowser;
 };

@@ -20,6 +20,7 @@ class SearchableResourceModel : public ResourceModel
     Q_OBJECT
     Q_PROPERTY(int maxResults READ maxResults WRITE setMaxResults)
     Q_PROPERTY(int searchMethod READ searchMethod)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
 
 public:
     explicit SearchableResourceModel(QObject *parent = nullptr);
