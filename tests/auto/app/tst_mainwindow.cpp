@@ -9,6 +9,7 @@
 #include "document/layerwidget.h"
 #include "document/scene.h"
 #include "platform/dialogscript.h"
+#include "resources/widgets/resourcesbrowserdialog.h"
 #include "platform/helplauncher.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void formHasEveryCommand();
     void menusInOrder();
     void commandStatesWithoutTab();
+    void resourceBrowserOpensOnceAndClosesWithWindow();
     void newPosterOpensTabWithLayerPanel();
     void layerChangesUndoAndRedo();
     void exportToVffFollowsRollAndSize_data();
@@ -171,6 +173,23 @@ void tst_MainWindow::commandStatesWithoutTab()
           "actZoomWindow", "actUndo", "actRedo", "actPaste", "actCut", "actDelete",
           "actAlignObjsLeft", "actExportToVFF"})
         QVERIFY2(!window.action(QLatin1String(name))->isEnabled(), name);
+}
+
+void tst_MainWindow::resourceBrowserOpensOnceAndClosesWithWindow()
+{
+    MainWindow window;
+    window.show();
+    QAction *browse = window.action(QStringLiteral("actEditResources"));
+    QVERIFY(browse->isEnabled());
+    browse->trigger();
+    ResourcesBrowserDialog *browser = window.resourcesBrowser();
+    QVERIFY(browser);
+    QVERIFY(browser->isVisible());
+    QVERIFY(!browser->parent());
+    browse->trigger();
+    QCOMPARE(window.resourcesBrowser(), browser);
+    QVERIFY(window.close());
+    QVERIFY(!browser->isVisible());
 }
 
 void tst_MainWindow::newPosterOpensTabWithLayerPanel()
