@@ -11,14 +11,21 @@
 #include "document/history.h"
 #include "document/layer.h"
 #include "document/layerwidget.h"
+#include "document/opinsert.h"
+#include "document/pastelist.h"
 #include "document/scene.h"
+#include "document/snapsuspension.h"
+#include "items/clipboardcommands.h"
+#include "items/groupcommands.h"
 #include "items/pathcommands.h"
 #include "items/pathitem.h"
 #include "items/pathstate.h"
 #include "items/strokefillwidget.h"
+#include "platform/dialogs.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
 #include "resources/widgets/resourcesbrowserdialog.h"
+#include "view/displayview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +34,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -125,15 +133,12 @@ const ActionSpec actionSpecs[] = {
 const QStringList unavailableActions{
     QStringLiteral("actExportToVFF"),  QStringLiteral("actPrint"),
     QStringLiteral("actPrinterSetup"), QStringLiteral("actQuickPrint"),
-    QStringLiteral("actCut"),          QStringLiteral("actCopy"),
-    QStringLiteral("actPaste"),        QStringLiteral("actSelectAll"),
-    QStringLiteral("actDelete"),       QStringLiteral("actDimensions"),
-    QStringLiteral("actLock"),         QStringLiteral("actOptions"),
-    QStringLiteral("actGroup"),        QStringLiteral("actUngroup"),
-    QStringLiteral("actBold"),         QStringLiteral("actItalic"),
-    QStringLiteral("actUnderline"),    QStringLiteral("actLeft"),
-    QStringLiteral("actCenter"),       QStringLiteral("actRight"),
-    QStringLiteral("actVertical"),
+    QStringLiteral("actSelectAll"),    QStringLiteral("actDelete"),
+    QStringLiteral("actDimensions"),   QStringLiteral("actLock"),
+    QStringLiteral("actOptions"),      QStringLiteral("actBold"),
+    QStringLiteral("actItalic"),       QStringLiteral("actUnderline"),
+    QStringLiteral("actLeft"),         QStringLiteral("actCenter"),
+    QStringLiteral("actRight"),        QStringLiteral("actVertical"),
 };
 
 const int fontSizes[]
@@ -162,6 +167,7 @@ QString iconPath(const char *actionName)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_helpLauncher(std::make_unique<HelpLauncher>(QStringLiteral("Tessaly.qhc")))
+    , m_clipboard(std::make_unique<PasteList>())
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(tr("Tessaly"));
@@ -197,6 +203,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(&config, &Config::unitsChangedSignal, this, &MainWindow::unitsChangedSlot);
     connect(&config, &Config::showRulersChangedSignal, this, &MainWindow::showRulersChangedSlot);
     connect(&config, &Config::colorsChangedSignal, this, &MainWindow::colorsChangedSlot);
+    connect(m_clipboard.get(), &PasteList::pasteEnableSignal, this, &MainWindow::pasteEnableSlot);
     auto zoomInShortcut = new QShortcut(QKeySequence(tr("Ctrl+=")), this);
     connect(zoomInShortcut, &QShortcut::activated, action(QStringLiteral("actZoomIn")),
             &QAction::trigger);
@@ -472,8 +479,11 @@ void MainWindow::refreshTabActions(Tab *tab)
         setActionEnabled(QLatin1String(name), primary != nullptr);
     setActionEnabled(QStringLiteral("actSelectAll"),
                      primary || (scene && hasSelectableItemsOnCurrentLayer(scene)));
-    setActionEnabled(QStringLiteral("actGroup"), false);
-    setActionEnabled(QStringLiteral("actUngroup"), false);
+    setActionEnabled(QStringLiteral("actPaste"), !m_clipboard->isEmpty());
+    // Only one of the two is ever enabled, so their shared key is never ambiguous.
+    const bool canGroup = GroupCommands::canGroup(scene);
+    setActionEnabled(QStringLiteral("actGroup"), canGroup);
+    setActionEnabled(QStringLiteral("actUngroup"), !canGroup && GroupCommands::canUngroup(scene));
 
     const bool strokeFill
         = primary ? primary->hasStrokeFill()
@@ -592,6 +602,43 @@ void MainWindow::on_actRedo_triggered()
     updateActionsSlot();
 }
 
+void MainWindow::on_actCut_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        ClipboardCommands::cutSelection(tab->scene(), *m_clipboard);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actCopy_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        ClipboardCommands::copySelection(tab->scene(), *m_clipboard);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actPaste_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        ClipboardCommands::paste(tab->scene(), *m_clipboard);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actGroup_triggered()
+{
+    Tab *tab = m_designTabs->currentTab();
+    if (tab && GroupCommands::groupSelection(tab->scene()))
+        Dialogs::information(this, tr("Create group"),
+                             tr("Locked items cannot be added to groups."));
+    updateActionsSlot();
+}
+
+void MainWindow::on_actUngroup_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        GroupCommands::ungroupPrimary(tab->scene());
+    updateActionsSlot();
+}
+
 void MainWindow::on_actSnapToGrid_triggered()
 {
     Config::instance().setSnapToGrid(action(QStringLiteral("actSnapToGrid"))->isChecked());
@@ -656,11 +703,42 @@ void MainWindow::on_actAbout_triggered()
 
 void MainWindow::on_actEditResources_triggered()
 {
-    if (!m_resourcesBrowser)
+    if (!m_resourcesBrowser) {
         m_resourcesBrowser = std::make_unique<ResourcesBrowserDialog>();
+        connect(m_resourcesBrowser.get(), &ResourcesBrowserDialog::itemCreated, this,
+                &MainWindow::itemCreatedSlot);
+    }
     m_resourcesBrowser->show();
     m_resourcesBrowser->raise();
     m_resourcesBrowser->activateWindow();
+}
+
+void MainWindow::itemCreatedSlot(QGraphicsItem *pItem)
+{
+    std::unique_ptr<QGraphicsItem> owned(pItem);
+    CanvasItem *item = CanvasItem::asCanvasItem(pItem);
+    Tab *tab = m_designTabs->currentTab();
+    if (!item || !tab)
+        return;
+    Scene *scene = tab->scene();
+    scene->clearSelection();
+    if (!scene->addCanvasItemToCurrentLayer(item))
+        return;
+    owned.release();
+    scene->pushOperation(new OpInsert(item));
+    scene->fitNewItem(item);
+    {
+        // The item lands exactly at the corner or the centre, not at the nearest grid point.
+        SnapSuspension exact;
+        if (pItem->type() == PixmapItemType)
+            item->setPosition(QPointF(0, 0));
+        else
+            item->centerOnPoster(1 | 2 | 4);
+    }
+    pItem->setSelected(true);
+    updateActionsSlot();
+    tab->view()->setFocus();
+    pItem->setFocus();
 }
 
 void MainWindow::setEffect(quint16 bit, bool on)
@@ -885,11 +963,19 @@ static QString extensionOf(const QString &fileName)
     return dot > 0 ? name.mid(dot + 1).toLower() : QString();
 }
 
+// The picture formats the image reader knows, SVG among them.
+static bool isPictureExtension(const QString &extension)
+{
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats.contains(extension.toLatin1());
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     const QString fileName = DroppedFiles::firstLocalFile(event->mimeData());
     const QString extension = extensionOf(fileName);
-    if (extension == QLatin1String("tzf")) {
+    if (extension == QLatin1String("tzf")
+        || (!extension.isEmpty() && m_designTabs->currentTab() && isPictureExtension(extension))) {
         event->acceptProposedAction();
         return;
     }
@@ -904,6 +990,13 @@ void MainWindow::dropEvent(QDropEvent *event)
         if (Tab *tab = m_designTabs->openPoster(fileName))
             connectTab(tab);
         event->acceptProposedAction();
+        return;
+    }
+    // A picture dropped beside the poster view goes to the poster's top-left corner.
+    if (Tab *tab = m_designTabs->currentTab(); tab && isPictureExtension(extension)) {
+        event->acceptProposedAction();
+        tab->addImage(fileName, QPointF(0, 0));
+        updateActionsSlot();
         return;
     }
     QMainWindow::dropEvent(event);

@@ -11,6 +11,7 @@ class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
 class ResourcesBrowserDialog;
+class PasteList;
 class StrokeFillWidget;
 struct PathState;
 class QComboBox;
@@ -31,6 +32,8 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    PasteList *clipboard() const { return m_clipboard.get(); }
 
     // Opens a poster file in a tab, then activates and raises the window whether or not the
     // file could be opened.
@@ -63,6 +66,8 @@ public Q_SLOTS:
     void on_actSearch_triggered();
     void on_actAbout_triggered();
     void on_actEditResources_triggered();
+    // Places a newly made item on the current poster and takes ownership of it.
+    void itemCreatedSlot(QGraphicsItem *pItem);
     void on_actBringForward_triggered();
     void on_actSendBackward_triggered();
     void on_actBringToFront_triggered();
@@ -75,6 +80,11 @@ public Q_SLOTS:
     void on_actAlignObjsBottom_triggered();
     void on_actCenterObjsHorz_triggered();
     void on_actCenterObjsVert_triggered();
+    void on_actCut_triggered();
+    void on_actCopy_triggered();
+    void on_actPaste_triggered();
+    void on_actGroup_triggered();
+    void on_actUngroup_triggered();
     void on_actInvert_triggered(bool bOn);
     void on_actMirrorX_triggered(bool bOn);
     void on_actMirrorY_triggered(bool bOn);
@@ -132,4 +142,6 @@ private:
     std::unique_ptr<HelpLauncher> m_helpLauncher;
     // Made on first use; a window of its own, owned here.
     std::unique_ptr<ResourcesBrowserDialog> m_resourcesBrowser;
+    // The program's clipboard, shared by all tabs; its copies go before the application does.
+    std::unique_ptr<PasteList> m_clipboard;
 };

@@ -13,10 +13,12 @@
 #include "document/opmulti.h"
 #include "document/selectionrectangle.h"
 #include "platform/dialogs.h"
+#include "platform/droppedfiles.h"
 
 #include <QCoreApplication>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -117,6 +119,7 @@ Scene::~Scene()
     m_history = nullptr;
     m_primaryItem = nullptr;
     m_selectionGroup = nullptr;
+    m_tearingDown = true;
     clear();
     qDeleteAll(m_layers);
 }
@@ -700,6 +703,8 @@ QPointF Scene::snapToGrid(const QPointF &point) const
 QPointF Scene::itemPositionChange(CanvasItem *item, const QPointF &proposed)
 {
     QGraphicsItem *graphicsItem = item->graphicsItem();
+    if (m_exactPlacement)
+        return isFinitePoint(proposed) ? proposed : graphicsItem->pos();
     if (item->isLocked() && !m_movingLocked)
         return graphicsItem->pos();
     if (!isFinitePoint(proposed))
@@ -733,7 +738,70 @@ bool Scene::isRefusedPosition(const QGraphicsItem *item, const QPointF &proposed
 
 void Scene::itemGeometryChanged(CanvasItem *item)
 {
+    // A group's bounds are the live union of its members'.
+    if (QGraphicsItem *parent = item->graphicsItem()->parentItem())
+        parent->update();
     Q_EMIT statusSignal(item->graphicsItem());
+}
+
+void Scene::fitNewItem(CanvasItem *item)
+{
+    if (!item)
+        return;
+    switch (item->graphicsItem()->type()) {
+    case TextItemType:
+    case PixmapItemType:
+    case GroupItemType:
+        return;
+    default:
+        break;
+    }
+    const QSizeF extent = item->size();
+    // An item without extent, such as a picture that did not load, keeps its scale: dividing by
+    // its size would give a scale that makes the saved poster unreadable.
+    if (!(extent.width() > 0.0) || !(extent.height() > 0.0))
+        return;
+    const double factor = 0.25 * std::min(m_width / extent.width(), m_height / extent.height());
+    if (std::isfinite(factor) && factor > 0.0)
+        item->scaleBy(factor, factor);
+}
+
+// A file dragged from outside is accepted when it is a picture, so that no item under the
+// pointer has to accept it first.
+void Scene::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (!DroppedFiles::firstLocalFile(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QGraphicsScene::dragEnterEvent(event);
+}
+
+void Scene::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (!DroppedFiles::firstLocalFile(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QGraphicsScene::dragMoveEvent(event);
+}
+
+// A dropped poster file opens in a tab of its own; any other file is offered as a picture.
+void Scene::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    const QString fileName = DroppedFiles::firstLocalFile(event->mimeData());
+    if (fileName.isEmpty()) {
+        QGraphicsScene::dropEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (fileName.endsWith(QLatin1String(".tzf"), Qt::CaseInsensitive))
+        Q_EMIT addTabSignal(fileName);
+    else
+        Q_EMIT addPixmapSignal(fileName, event->scenePos());
 }
 
 void Scene::itemSelected(CanvasItem *item)

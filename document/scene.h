@@ -85,6 +85,10 @@ public:
     QList<CanvasItem *> topLevelItemsOfLayer(int layerId) const;
     QList<CanvasItem *> selectedCanvasItems() const;
 
+    // Gives a newly inserted item its initial size on this poster: kinds drawn at a size of their
+    // own (text, pictures, groups) keep it, the others are scaled to a quarter of the poster.
+    void fitNewItem(CanvasItem *item);
+
     void pushOperation(Op *op);
     void pushOperations(const QList<Op *> &ops);
 
@@ -117,8 +121,17 @@ public:
     QPointF gridOrigin() const { return QPointF(m_margins.left(), m_margins.top()); }
     QPointF snapToGrid(const QPointF &point) const;
 
+    // True while the scene deletes its items on destruction; groups then leave their members to
+    // be deleted with them instead of releasing them.
+    bool isTearingDown() const { return m_tearingDown; }
+
     bool isMovingLocked() const { return m_movingLocked; }
     void setMovingLocked(bool on) { m_movingLocked = on; }
+    // While on, items take every finite position they are given: neither their lock, the grid
+    // nor the poster's edges hold them back. Group membership changes rely on it, since they move
+    // items in coordinates that are relative to the group.
+    bool isExactPlacement() const { return m_exactPlacement; }
+    void setExactPlacement(bool on) { m_exactPlacement = on; }
 
     // Called by the canvas items.
     QPointF itemPositionChange(CanvasItem *item, const QPointF &proposed);
@@ -142,6 +155,9 @@ Q_SIGNALS:
     void addTabSignal(QString fileName);
 
 protected:
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
@@ -188,6 +204,8 @@ private:
     QMarginsF m_margins;
     SelectionRectangle *m_selectionRectangle = nullptr;
     bool m_movingLocked = false;
+    bool m_tearingDown = false;
+    bool m_exactPlacement = false;
     bool m_outputMode = false;
     // The items a left-button press may drag, with the positions they had at the press.
     QList<std::pair<CanvasItem *, QPointF>> m_movingItems;

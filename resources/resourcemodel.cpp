@@ -1,6 +1,6 @@
 #include "resourcemodel.h"
 
-#include "resourcemodelmimedata.h"
+#include "items/resourcemodelmimedata.h"
 
 #include <artbank.h>
 
@@ -122,7 +122,7 @@ Qt::ItemFlags ResourceModel::flags(const QModelIndex &index) const
 
 QStringList ResourceModel::mimeTypes() const
 {
-    return QAbstractListModel::mimeTypes() << ResourceModelMimeData::format();
+    return QAbstractListModel::mimeTypes() << ResourceModelMimeData::formatName;
 }
 
 QByteArray ResourceModel::drawingAt(int row) const
@@ -151,7 +151,7 @@ QMimeData *ResourceModel::mimeData(const QModelIndexList &indexes) const
         rows.insert(index.row());
         const QByteArray drawing = drawingAt(index.row());
         if (!drawing.isEmpty())
-            resources.append({item->id, item->name, drawing});
+            resources.append({item->name, drawing});
     }
     return resources.isEmpty() ? nullptr : new ResourceModelMimeData(resources);
 }

@@ -10,7 +10,7 @@ struct pdrRepository;
 // A list of resources in five columns (name, description, size, categories, tags), shown as
 // text only while `textVisible` is set, otherwise by thumbnail. The user role gives a row's
 // resource id. Rows can be dragged as "application/tz-resourceitemlist"; the drag data holds
-// copies of each resource's id, name and drawing, read from the repository when the drag starts.
+// copies of each resource's name and drawing, read from the repository when the drag starts.
 class ResourceModel : public QAbstractListModel
 {
     Q_OBJECT

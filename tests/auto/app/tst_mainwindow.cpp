@@ -8,11 +8,16 @@
 #include "document/layer.h"
 #include "document/layerwidget.h"
 #include "document/scene.h"
+#include "items/drawingitem.h"
+#include "items/group.h"
+#include "items/pixmapitem.h"
+#include "items/symbolitem.h"
 #include "platform/dialogscript.h"
-#include "resources/widgets/resourcesbrowserdialog.h"
 #include "platform/helplauncher.h"
+#include "resources/widgets/resourcesbrowserdialog.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QMimeData>
@@ -34,6 +39,7 @@ private Q_SLOTS:
     void menusInOrder();
     void commandStatesWithoutTab();
     void resourceBrowserOpensOnceAndClosesWithWindow();
+    void createdItemLandsOnPoster();
     void newPosterOpensTabWithLayerPanel();
     void layerChangesUndoAndRedo();
     void exportToVffFollowsRollAndSize_data();
@@ -42,6 +48,10 @@ private Q_SLOTS:
     void helpWithoutViewerSaysSo();
     void droppedPosterOpens_data();
     void droppedPosterOpens();
+    void editCommandsFollowTheSelection();
+    void groupLeavesLockedItemsOut();
+    void droppedPicture_data();
+    void droppedPicture();
 
 private:
     static QString settingsPath();
@@ -192,6 +202,35 @@ void tst_MainWindow::resourceBrowserOpensOnceAndClosesWithWindow()
     QVERIFY(!browser->isVisible());
 }
 
+void tst_MainWindow::createdItemLandsOnPoster()
+{
+    MainWindow window;
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='20'>"
+                           "<rect width='10' height='20'/></svg>";
+    // Without a poster the item is dropped (the sanitizer would report a leak).
+    auto *orphan = new SymbolItem(nullptr);
+    QVERIFY(orphan->setSvgBytes(svg, nullptr));
+    window.itemCreatedSlot(orphan);
+
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Config::instance().setSnapToGrid(true);
+    auto *symbol = new SymbolItem(nullptr);
+    QVERIFY(symbol->setSvgBytes(svg, nullptr));
+    window.itemCreatedSlot(symbol);
+    Scene *scene = tab->scene();
+    QCOMPARE(symbol->scene(), scene);
+    QVERIFY(symbol->isSelected());
+    QCOMPARE(scene->history()->undoCount(), 1);
+    // A quarter of the poster in its tighter direction, centred exactly despite snapping.
+    const QSizeF poster = scene->posterSize();
+    const QRectF placed = symbol->sceneBoundingRect();
+    QCOMPARE(qMax(placed.width() / poster.width(), placed.height() / poster.height()), 0.25);
+    QVERIFY(qAbs(placed.center().x() - poster.width() / 2) < 1e-6);
+    QVERIFY(qAbs(placed.center().y() - poster.height() / 2) < 1e-6);
+    QVERIFY(Config::instance().isSnapToGrid());
+}
+
 void tst_MainWindow::newPosterOpensTabWithLayerPanel()
 {
     MainWindow window;
@@ -315,6 +354,154 @@ void tst_MainWindow::droppedPosterOpens()
     QApplication::sendEvent(&window, &drop);
     QTEST(window.designTabs()->count() == 1, "opens");
     QTEST(enter.isAccepted(), "opens");
+}
+
+namespace {
+
+DrawingItem *addDrawing(Scene *scene, const QRectF &rect)
+{
+    auto *item = new DrawingItem(scene->currentLayer());
+    item->setPoints(
+        {QPointF(0, 0), QPointF(rect.width(), 0), QPointF(rect.width(), rect.height())});
+    scene->addCanvasItemToCurrentLayer(item);
+    item->setPosition(rect.topLeft());
+    return item;
+}
+
+int groupCount(const Scene *scene)
+{
+    const QList<CanvasItem *> items = scene->canvasItems();
+    return int(std::count_if(items.cbegin(), items.cend(), [](const CanvasItem *item) {
+        return item->graphicsItem()->type() == GroupItemType;
+    }));
+}
+
+} // namespace
+
+void tst_MainWindow::editCommandsFollowTheSelection()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    auto enabled = [&window](const char *name) {
+        return window.action(QLatin1String(name))->isEnabled();
+    };
+    addDrawing(scene, QRectF(20, 20, 30, 30))->graphicsItem()->setSelected(true);
+    addDrawing(scene, QRectF(80, 40, 30, 30))->graphicsItem()->setSelected(true);
+    window.updateActionsSlot();
+    QVERIFY(enabled("actGroup"));
+    QVERIFY(!enabled("actUngroup"));
+    QVERIFY(enabled("actCut"));
+    QVERIFY(!enabled("actPaste"));
+
+    window.action(QStringLiteral("actGroup"))->trigger();
+    QCOMPARE(groupCount(scene), 1);
+    QVERIFY(!enabled("actGroup"));
+    QVERIFY(enabled("actUngroup"));
+
+    window.action(QStringLiteral("actCopy"))->trigger();
+    QVERIFY(enabled("actPaste"));
+    window.action(QStringLiteral("actPaste"))->trigger();
+    QCOMPARE(groupCount(scene), 2);
+
+    window.action(QStringLiteral("actUngroup"))->trigger();
+    QCOMPARE(groupCount(scene), 1);
+    QCOMPARE(scene->selectedCanvasItems().size(), 2);
+    QVERIFY(enabled("actGroup"));
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QCOMPARE(groupCount(scene), 2);
+
+    window.action(QStringLiteral("actCut"))->trigger();
+    QCOMPARE(groupCount(scene), 1);
+    QVERIFY(m_dialogs->requests().isEmpty());
+}
+
+void tst_MainWindow::groupLeavesLockedItemsOut()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    CanvasItem *locked = addDrawing(scene, QRectF(20, 20, 30, 30));
+    locked->setLocked(true);
+    locked->graphicsItem()->setSelected(true);
+    addDrawing(scene, QRectF(80, 40, 30, 30))->graphicsItem()->setSelected(true);
+    addDrawing(scene, QRectF(120, 40, 30, 30))->graphicsItem()->setSelected(true);
+    window.updateActionsSlot();
+    window.action(QStringLiteral("actGroup"))->trigger();
+    QCOMPARE(m_dialogs->requests().size(), 1);
+    QCOMPARE(m_dialogs->requests().first().title, QStringLiteral("Create group"));
+    QCOMPARE(m_dialogs->requests().first().text,
+             QStringLiteral("Locked items cannot be added to groups."));
+    QCOMPARE(groupCount(scene), 1);
+    QVERIFY(!locked->graphicsItem()->parentItem());
+}
+
+void tst_MainWindow::droppedPicture_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("itemType");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("svg becomes a symbol")
+        << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                      R"(<rect width="10" height="10"/></svg>)")
+        << "art.svg" << int(SymbolItemType) << QStringList();
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(4000, 10, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        image.save(&buffer, "png");
+    }
+    QTest::newRow("png becomes a picture")
+        << png << "photo.png" << int(PixmapItemType) << QStringList();
+    QTest::newRow("unreadable picture")
+        << QByteArray("not a picture") << "broken.png" << 0
+        << QStringList{QStringLiteral("Could not load bitmap data"),
+                       QStringLiteral("Could not load image file '%1'")};
+}
+
+void tst_MainWindow::droppedPicture()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, fileName);
+    QFETCH(int, itemType);
+    QFETCH(QStringList, messages);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    QMimeData mimeData;
+    mimeData.setUrls({QUrl::fromLocalFile(path)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+
+    QStringList shown;
+    for (const DialogScript::Request &request : m_dialogs->requests())
+        shown.append(request.text);
+    for (QString &message : messages)
+        message = message.arg(path);
+    QCOMPARE(shown, messages);
+    const QList<CanvasItem *> items = tab->scene()->canvasItems();
+    QCOMPARE(items.size(), itemType ? 1 : 0);
+    if (!itemType)
+        return;
+    QCOMPARE(items.first()->graphicsItem()->type(), itemType);
+    QVERIFY(items.first()->graphicsItem()->isSelected());
+    QCOMPARE(tab->scene()->history()->undoCount(), 1);
+    // A picture wider than the poster is fitted into it.
+    const QSizeF poster = tab->scene()->posterSize();
+    QVERIFY(items.first()->size().width() <= poster.width() + 1e-9);
 }
 
 QTEST_MAIN(tst_MainWindow)

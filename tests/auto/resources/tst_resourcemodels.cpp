@@ -3,7 +3,7 @@
 #include "resources/categoryitemmodel.h"
 #include "resources/checkablecategoryitemmodel.h"
 #include "resources/repositoryconnection.h"
-#include "resources/resourcemodelmimedata.h"
+#include "items/resourcemodelmimedata.h"
 #include "resources/searchableresourcemodel.h"
 #include "resources/tagitemmodel.h"
 #include "resources/thumbnaildecoder.h"
@@ -469,7 +469,7 @@ void tst_ResourceModels::dragDataOutlivesRows()
     FixtureRepository::Resource entry;
     entry.name = "Star";
     entry.categoryIds = {shapes};
-    const int32_t id = repository.resource(entry);
+    repository.resource(entry);
 
     SearchableResourceModel model;
     model.setRepository(repository.handle());
@@ -487,9 +487,8 @@ void tst_ResourceModels::dragDataOutlivesRows()
     model.search("nothing");
     fetchAll(model);
     QCOMPARE(resources->resources().size(), 1);
-    QCOMPARE(resources->resources().at(0).id, id);
     QCOMPARE(resources->resources().at(0).name, QString("Star"));
-    QCOMPARE(resources->resources().at(0).svg, entry.svg);
+    QCOMPARE(resources->resources().at(0).svgData, entry.svg);
 }
 
 void tst_ResourceModels::tagsInBatches()

@@ -1,6 +1,7 @@
 #include "../fixturerepository.h"
 
 #include "app/config.h"
+#include "items/symbolitem.h"
 #include "platform/dialogscript.h"
 #include "resources/widgets/resourcesbrowserdialog.h"
 #include "resources/widgets/symbolsbrowser.h"
@@ -12,12 +13,16 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -119,6 +124,7 @@ private Q_SLOTS:
     void dialogShowsPropertiesAsPlainText();
     void dialogFollowsRepositorySetting();
     void dialogContextMenuOnEmptyArea();
+    void insertionByEveryRoute();
     void insertionRefusesUnusableDrawings_data();
     void insertionRefusesUnusableDrawings();
     void symbolsBrowserSearchesTickedCategories();
@@ -226,6 +232,61 @@ void tst_ResourceBrowsers::dialogContextMenuOnEmptyArea()
     QVERIFY(!enabledInMenu);
 }
 
+static QModelIndex resourceNamed(QListView *list, const QString &name)
+{
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data(Qt::ToolTipRole).toString() == name)
+            return index;
+    }
+    return {};
+}
+
+void tst_ResourceBrowsers::insertionByEveryRoute()
+{
+    BrowserFixture fixture;
+    const QByteArray drawing = FixtureRepository::Resource().svg;
+    ResourcesBrowserDialog dialog;
+    std::vector<std::unique_ptr<QGraphicsItem>> created;
+    connect(&dialog, &ResourcesBrowserDialog::itemCreated, this,
+            [&created](QGraphicsItem *item) { created.emplace_back(item); });
+    auto *categories = child<QTreeView>(&dialog, "tvCategories");
+    auto *resources = child<QListView>(&dialog, "lvResources");
+    emit categories->activated(rowNamed(categories->model(), "Signs"));
+    QVERIFY(waitForRows(resources->model(), 4));
+    const QModelIndex stop = resourceNamed(resources, "Stop sign");
+
+    // Activation (double-click or Return) and the context menu's command.
+    emit resources->activated(stop);
+    resources->setCurrentIndex(stop);
+    child<QAction>(&dialog, "actInsert")->trigger();
+    QCOMPARE(created.size(), size_t(2));
+    for (const std::unique_ptr<QGraphicsItem> &item : created) {
+        auto *symbol = dynamic_cast<SymbolItem *>(item.get());
+        QVERIFY(symbol);
+        QCOMPARE(symbol->svgData(), drawing);
+        QVERIFY(!symbol->isLocked());
+    }
+
+    // The symbols browser inserts the symbol it activates.
+    SymbolsBrowser browser;
+    std::vector<std::unique_ptr<QGraphicsItem>> symbols;
+    connect(&browser, &SymbolsBrowser::symbolCreated, this,
+            [&symbols](QGraphicsItem *item) { symbols.emplace_back(item); });
+    auto *search = child<QLineEdit>(&browser, "txtSearch");
+    search->setText("stop");
+    browser.search();
+    auto *list = child<QListView>(&browser, "lvSymbols");
+    QVERIFY(waitForRows(list->model(), 1));
+    emit list->activated(list->model()->index(0, 0));
+    QCOMPARE(symbols.size(), size_t(1));
+    QVERIFY(dynamic_cast<SymbolItem *>(symbols.front().get()));
+
+    // Dragging carries a copy of the drawing.
+    std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(0, 0)}));
+    QVERIFY(data && data->hasFormat("application/tz-resourceitemlist"));
+}
+
 void tst_ResourceBrowsers::insertionRefusesUnusableDrawings_data()
 {
     QTest::addColumn<QString>("name");
@@ -239,7 +300,11 @@ void tst_ResourceBrowsers::insertionRefusesUnusableDrawings()
     BrowserFixture fixture;
     DialogScript script;
     ResourcesBrowserDialog dialog;
-    QSignalSpy created(&dialog, &ResourcesBrowserDialog::itemCreated);
+    int created = 0;
+    connect(&dialog, &ResourcesBrowserDialog::itemCreated, this, [&created](QGraphicsItem *item) {
+        ++created;
+        delete item;
+    });
     auto *categories = child<QTreeView>(&dialog, "tvCategories");
     auto *resources = child<QListView>(&dialog, "lvResources");
     emit categories->activated(rowNamed(categories->model(), "Signs"));
@@ -251,7 +316,7 @@ void tst_ResourceBrowsers::insertionRefusesUnusableDrawings()
     }
     QVERIFY(target.isValid());
     emit resources->activated(target);
-    QCOMPARE(created.size(), 0);
+    QCOMPARE(created, 0);
     QCOMPARE(script.requests().size(), 1);
     QCOMPARE(script.requests().at(0).kind, Dialogs::Kind::Critical);
     QCOMPARE(script.requests().at(0).title, QString("SVG File Load"));
