@@ -101,6 +101,8 @@ void ResourcesBrowserDialog::buildForm()
     m_properties = new ResourcePropertyPanel(this);
     auto *propertyScroll = new QScrollArea(this);
     propertyScroll->setWidgetResizable(true);
+    propertyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    propertyScroll->setMinimumWidth(220);
     propertyScroll->setWidget(m_properties);
 
     m_mapper->setModel(m_resources);
@@ -123,6 +125,7 @@ void ResourcesBrowserDialog::buildForm()
     splitter->addWidget(m_lvResources);
     splitter->addWidget(propertyScroll);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 320, 240});
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
