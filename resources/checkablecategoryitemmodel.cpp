@@ -88,7 +88,7 @@ void CheckableCategoryItemModel::setState(CheckableCategoryItem *item, Qt::Check
 {
     item->setCheckState(state);
     const QModelIndex index = indexOfItem(item);
-    emit dataChanged(index, index, {Qt::CheckStateRole});
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
 }
 
 void CheckableCategoryItemModel::setDescendants(CheckableCategoryItem *item, Qt::CheckState state)

@@ -33,7 +33,7 @@ void ResourceModel::setTextVisible(bool visible)
         return;
     m_textVisible = visible;
     if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
 }
 
 void ResourceModel::setRepository(pdrRepository *repository)

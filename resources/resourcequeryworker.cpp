@@ -54,10 +54,10 @@ void ResourceQueryWorker::loadPage(quint64 generation, const ResourceQuery &quer
     if (!isCurrent(generation))
         return;
     const QList<ResourceItem> rows = page(query, offset, wanted);
-    emit pageLoaded(generation, offset, wanted, rows);
+    Q_EMIT pageLoaded(generation, offset, wanted, rows);
     // A short page already tells the total, so the count runs only after a full one.
     if (countAfter && rows.size() == wanted && isCurrent(generation))
-        emit totalCounted(generation, count(query));
+        Q_EMIT totalCounted(generation, count(query));
 }
 
 int32_t ResourceQueryWorker::count(const ResourceQuery &query)

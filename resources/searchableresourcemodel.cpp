@@ -126,7 +126,7 @@ void SearchableResourceModel::setLoading(bool loading)
     if (loading == m_loading)
         return;
     m_loading = loading;
-    emit loadingChanged(loading);
+    Q_EMIT loadingChanged(loading);
 }
 
 bool SearchableResourceModel::canFetchMore(const QModelIndex &parent) const

@@ -216,5 +216,5 @@ int ResourcesBrowserDialog::selectedRow() const
 void ResourcesBrowserDialog::insertResource(int row)
 {
     if (QGraphicsItem *item = SymbolInsertion::create(*m_resources, row))
-        emit itemCreated(item);
+        Q_EMIT itemCreated(item);
 }

@@ -140,5 +140,5 @@ void SymbolsBrowser::on_lvSymbols_activated(const QModelIndex &index)
     if (!index.isValid())
         return;
     if (QGraphicsItem *item = SymbolInsertion::create(*m_symbols, index.row()))
-        emit symbolCreated(item);
+        Q_EMIT symbolCreated(item);
 }

@@ -145,7 +145,7 @@ void tst_ResourceBrowsers::dialogBrowsesCategoriesAndTags()
 
     const QModelIndex shapes = rowNamed(categories->model(), "Shapes");
     QVERIFY(shapes.isValid());
-    emit categories->activated(rowNamed(categories->model(), "Circles", shapes));
+    Q_EMIT categories->activated(rowNamed(categories->model(), "Circles", shapes));
     QVERIFY(waitForRows(resources->model(), 1));
     QCOMPARE(toolTips(resources->model()), QStringList{"Red circle"});
 
@@ -154,7 +154,7 @@ void tst_ResourceBrowsers::dialogBrowsesCategoriesAndTags()
     browseType->setCurrentIndex(1);
     QCOMPARE(child<QStackedWidget>(&dialog, "swBrowseViews")->currentWidget(), tags);
     tags->model()->fetchMore({});
-    emit tags->activated(rowNamed(tags->model(), "red"));
+    Q_EMIT tags->activated(rowNamed(tags->model(), "red"));
     QVERIFY(waitForRows(resources->model(), 3));
     QCOMPARE(toolTips(resources->model()),
              (QStringList{"&lt;b&gt;Bold&lt;/b&gt; arrow", "Red circle", "Red sign"}));
@@ -166,7 +166,7 @@ void tst_ResourceBrowsers::dialogShowsPropertiesAsPlainText()
     ResourcesBrowserDialog dialog;
     auto *categories = child<QTreeView>(&dialog, "tvCategories");
     auto *resources = child<QListView>(&dialog, "lvResources");
-    emit categories->activated(
+    Q_EMIT categories->activated(
         rowNamed(categories->model(), "Arrows", rowNamed(categories->model(), "Shapes")));
     QVERIFY(waitForRows(resources->model(), 1));
     resources->setCurrentIndex(resources->model()->index(0, 0));
@@ -180,7 +180,7 @@ void tst_ResourceBrowsers::dialogShowsPropertiesAsPlainText()
     QCOMPARE(child<QLabel>(&dialog, "lblTags")->text(), QString("red"));
 
     // A new query empties the sheet instead of showing a resource that is no longer listed.
-    emit categories->activated(rowNamed(categories->model(), "Signs"));
+    Q_EMIT categories->activated(rowNamed(categories->model(), "Signs"));
     QVERIFY(name->text().isEmpty());
     QVERIFY(child<QLabel>(&dialog, "lblTags")->text().isEmpty());
 }
@@ -195,7 +195,7 @@ void tst_ResourceBrowsers::dialogFollowsRepositorySetting()
     auto *categories = child<QTreeView>(&dialog, "tvCategories");
     auto *tags = child<QListView>(&dialog, "lvTags");
     auto *resources = child<QListView>(&dialog, "lvResources");
-    emit categories->activated(rowNamed(categories->model(), "Signs"));
+    Q_EMIT categories->activated(rowNamed(categories->model(), "Signs"));
     QVERIFY(waitForRows(resources->model(), 4));
 
     Config::instance().setResourceDB(other.path());
@@ -228,7 +228,7 @@ void tst_ResourceBrowsers::dialogContextMenuOnEmptyArea()
             menu->close();
         }
     });
-    emit resources->customContextMenuRequested(QPoint(5, 5));
+    Q_EMIT resources->customContextMenuRequested(QPoint(5, 5));
     QVERIFY(!enabledInMenu);
 }
 
@@ -252,12 +252,12 @@ void tst_ResourceBrowsers::insertionByEveryRoute()
             [&created](QGraphicsItem *item) { created.emplace_back(item); });
     auto *categories = child<QTreeView>(&dialog, "tvCategories");
     auto *resources = child<QListView>(&dialog, "lvResources");
-    emit categories->activated(rowNamed(categories->model(), "Signs"));
+    Q_EMIT categories->activated(rowNamed(categories->model(), "Signs"));
     QVERIFY(waitForRows(resources->model(), 4));
     const QModelIndex stop = resourceNamed(resources, "Stop sign");
 
     // Activation (double-click or Return) and the context menu's command.
-    emit resources->activated(stop);
+    Q_EMIT resources->activated(stop);
     resources->setCurrentIndex(stop);
     child<QAction>(&dialog, "actInsert")->trigger();
     QCOMPARE(created.size(), size_t(2));
@@ -278,7 +278,7 @@ void tst_ResourceBrowsers::insertionByEveryRoute()
     browser.search();
     auto *list = child<QListView>(&browser, "lvSymbols");
     QVERIFY(waitForRows(list->model(), 1));
-    emit list->activated(list->model()->index(0, 0));
+    Q_EMIT list->activated(list->model()->index(0, 0));
     QCOMPARE(symbols.size(), size_t(1));
     QVERIFY(dynamic_cast<SymbolItem *>(symbols.front().get()));
 
@@ -307,7 +307,7 @@ void tst_ResourceBrowsers::insertionRefusesUnusableDrawings()
     });
     auto *categories = child<QTreeView>(&dialog, "tvCategories");
     auto *resources = child<QListView>(&dialog, "lvResources");
-    emit categories->activated(rowNamed(categories->model(), "Signs"));
+    Q_EMIT categories->activated(rowNamed(categories->model(), "Signs"));
     QVERIFY(waitForRows(resources->model(), 4));
     QModelIndex target;
     for (int row = 0; row < resources->model()->rowCount(); ++row) {
@@ -315,7 +315,7 @@ void tst_ResourceBrowsers::insertionRefusesUnusableDrawings()
             target = resources->model()->index(row, 0);
     }
     QVERIFY(target.isValid());
-    emit resources->activated(target);
+    Q_EMIT resources->activated(target);
     QCOMPARE(created, 0);
     QCOMPARE(script.requests().size(), 1);
     QCOMPARE(script.requests().at(0).kind, Dialogs::Kind::Critical);
