@@ -60,6 +60,23 @@ void ResourceQueryWorker::loadPage(quint64 generation, const ResourceQuery &quer
         Q_EMIT totalCounted(generation, count(query));
 }
 
+void ResourceQueryWorker::loadTags(quint64 generation, int offset, int wanted)
+{
+    if (!isCurrent(generation))
+        return;
+    QList<Tag> tags;
+    if (m_repository && wanted > 0) {
+        pdrTag **records = nullptr;
+        const int32_t found = qMax(pdrGetTagsBatch(m_repository, wanted, offset, &records), 0);
+        for (int32_t i = 0; i < found; ++i) {
+            if (records[i])
+                tags.append(Tag{records[i]->id, QString::fromUtf8(records[i]->text)});
+        }
+        pdrFreeTags(records, found);
+    }
+    Q_EMIT tagsLoaded(generation, offset, wanted, tags);
+}
+
 int32_t ResourceQueryWorker::count(const ResourceQuery &query)
 {
     if (!m_repository)

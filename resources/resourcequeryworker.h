@@ -2,6 +2,7 @@
 
 #include "resourceitem.h"
 #include "resourcequery.h"
+#include "tag.h"
 
 #include <QList>
 #include <QObject>
@@ -12,8 +13,8 @@
 
 struct pdrRepository;
 
-// Runs the queries of one resource list on a thread of its own, with its own repository handle
-// (a handle must not be shared between threads). Every request carries the generation of the
+// Runs the queries of one list (resources or tags) on a thread of its own, with its own repository
+// handle (a handle must not be shared between threads). Every request carries the generation of the
 // query it belongs to; requests of an older generation than the list's current one are skipped
 // without touching the repository.
 class ResourceQueryWorker : public QObject
@@ -31,10 +32,13 @@ public Q_SLOTS:
     // the page, once the page shows that more rows exist.
     void loadPage(quint64 generation, const ResourceQuery &query, int offset, int wanted,
                   bool countAfter);
+    // Loads `wanted` tags in case-blind text order from `offset`.
+    void loadTags(quint64 generation, int offset, int wanted);
 
 Q_SIGNALS:
     void pageLoaded(quint64 generation, int offset, int wanted, const QList<ResourceItem> &rows);
     void totalCounted(quint64 generation, int total);
+    void tagsLoaded(quint64 generation, int offset, int wanted, const QList<Tag> &tags);
 
 private:
     bool isCurrent(quint64 generation) const { return generation == m_currentGeneration->load(); }

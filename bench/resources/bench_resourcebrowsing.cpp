@@ -166,8 +166,8 @@ int main(int argc, char **argv)
     if (!QFile::exists(path)) {
         std::printf("making %s ...\n", qPrintable(path));
         std::fflush(stdout);
-        if (!BenchRepository::generate(QFile::encodeName(path).toStdString(),
-                                       TagCount, thumbnailPng()))
+        if (!BenchRepository::generate(QFile::encodeName(path).toStdString(), TagCount,
+                                       thumbnailPng()))
             return 1;
     }
     pdrRepository *repository = RepositoryConnection::openVerified(path);
@@ -202,28 +202,32 @@ int main(int argc, char **argv)
                     result.longestWait, result.rows, result.total);
 
     std::printf("\npage of 5 in a category at offset:\n");
-    for (int offset : {1000, 5000}) {
+    for (int offset : {1000, 4500}) {
         const double first = deepPage(model, monitor, 3, offset);
         std::printf("  %5d: %7.1f ms until the rows, longest wait %5.1f ms\n", offset, first,
                     monitor.longestMilliseconds());
     }
 
-    // Tags load on the GUI thread: one count, then batches of 5 as the list scrolls.
+    // Tags: the count on the GUI thread, then batches of 5 on the worker as the list scrolls.
     TagItemModel tags;
     std::vector<double> batches;
     QElapsedTimer clock;
     clock.start();
-    tags.setRepository(repository);
+    timedCall([&] { tags.setRepository(repository); });
     const double countTime = clock.nsecsElapsed() / 1e6;
-    for (int batch = 0; batch < 200; ++batch) {
+    QTest::qWait(50);
+    monitor.reset();
+    for (int batch = 0; batch < 100; ++batch) {
         clock.restart();
-        tags.fetchMore({});
+        timedCall([&] { tags.fetchMore({}); });
+        QTest::qWaitFor([&tags] { return !tags.isLoading(); }, 60000);
         batches.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::sort(batches.begin(), batches.end());
-    std::printf("\ntag list (%d tags): count %.1f ms; batch of 5 at offsets 0-1000: median %.1f ms,"
-                " longest %.1f ms\n",
-                tags.total(), countTime, batches[batches.size() / 2], batches.back());
+    std::printf("\ntag list (%d tags): count %.1f ms; batch of 5 at offsets 0-500: median %.1f ms"
+                " until the rows, longest %.1f ms; longest wait %.1f ms\n",
+                tags.total(), countTime, batches[batches.size() / 2], batches.back(),
+                monitor.longestMilliseconds());
     CategoryItemModel categories;
     clock.restart();
     categories.loadCategories(repository);

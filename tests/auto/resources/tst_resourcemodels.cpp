@@ -1,9 +1,9 @@
 #include "fixturerepository.h"
 
+#include "items/resourcemodelmimedata.h"
 #include "resources/categoryitemmodel.h"
 #include "resources/checkablecategoryitemmodel.h"
 #include "resources/repositoryconnection.h"
-#include "items/resourcemodelmimedata.h"
 #include "resources/searchableresourcemodel.h"
 #include "resources/tagitemmodel.h"
 #include "resources/thumbnaildecoder.h"
@@ -62,6 +62,13 @@ void fetchAll(SearchableResourceModel &model)
         model.fetchMore({});
         QVERIFY(settle(model));
     }
+}
+
+// Asks for the next batch of tags and waits for it.
+void fetchTags(TagItemModel &model)
+{
+    model.fetchMore({});
+    QVERIFY(QTest::qWaitFor([&model] { return !model.isLoading(); }, 10000));
 }
 
 Qt::CheckState stateOf(const QModelIndex &index)
@@ -501,10 +508,10 @@ void tst_ResourceModels::tagsInBatches()
     model.setRepository(repository.handle());
     QCOMPARE(model.total(), 7);
     QCOMPARE(model.rowCount(), 0);
-    model.fetchMore({});
+    fetchTags(model);
     QCOMPARE(model.rowCount(), 5);
     QVERIFY(model.canFetchMore({}));
-    model.fetchMore({});
+    fetchTags(model);
     QCOMPARE(childNames(model),
              (QStringList{"Alpha", "bravo", "Charlie", "delta", "echo", "foxtrot", "golf"}));
     QVERIFY(!model.canFetchMore({}));
@@ -513,8 +520,8 @@ void tst_ResourceModels::tagsInBatches()
     // Tags removed after the count: the short batch ends the list.
     model.setRepository(repository.handle());
     QVERIFY(repository.runSql("DELETE FROM Tag WHERE Text IN ('golf', 'echo')"));
-    model.fetchMore({});
-    model.fetchMore({});
+    fetchTags(model);
+    fetchTags(model);
     QCOMPARE(model.rowCount(), 5);
     QVERIFY(!model.canFetchMore({}));
 }

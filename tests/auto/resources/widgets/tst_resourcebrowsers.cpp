@@ -154,6 +154,7 @@ void tst_ResourceBrowsers::dialogBrowsesCategoriesAndTags()
     browseType->setCurrentIndex(1);
     QCOMPARE(child<QStackedWidget>(&dialog, "swBrowseViews")->currentWidget(), tags);
     tags->model()->fetchMore({});
+    QTRY_VERIFY(rowNamed(tags->model(), "red").isValid());
     Q_EMIT tags->activated(rowNamed(tags->model(), "red"));
     QVERIFY(waitForRows(resources->model(), 3));
     QCOMPARE(toolTips(resources->model()),
@@ -203,7 +204,7 @@ void tst_ResourceBrowsers::dialogFollowsRepositorySetting()
     QCOMPARE(categories->model()->rowCount(), 1);
     QCOMPARE(resources->model()->rowCount(), 0);
     tags->model()->fetchMore({});
-    QCOMPARE(tags->model()->rowCount(), 1);
+    QTRY_COMPARE(tags->model()->rowCount(), 1);
 
     // A file that is no repository leaves every list empty, with nothing left to fetch.
     Config::instance().setResourceDB(other.folder() + "/missing.db");
