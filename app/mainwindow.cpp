@@ -1,26 +1,27 @@
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
-#include "aboutdialog.h"
-#include "config.h"
-#include "displayviewtabwidget.h"
-#include "statusicon.h"
-#include "tab.h"
+#include "app/aboutdialog.h"
+#include "app/config.h"
+#include "app/displayviewtabwidget.h"
+#include "app/optionsdialog.h"
+#include "app/statusicon.h"
+#include "app/tab.h"
 
 #include "document/canvasitem.h"
-#include "document/dlgnewposter.h"
-#include "document/history.h"
 #include "document/layer.h"
-#include "document/layerwidget.h"
-#include "document/opinsert.h"
 #include "document/pastelist.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"
+#include "document/undo/history.h"
+#include "document/undo/opinsert.h"
+#include "document/widgets/dlgnewposter.h"
+#include "document/widgets/layerwidget.h"
 #include "items/clipboardcommands.h"
 #include "items/groupcommands.h"
 #include "items/pathcommands.h"
 #include "items/pathitem.h"
 #include "items/pathstate.h"
-#include "items/strokefillwidget.h"
+#include "items/widgets/strokefillwidget.h"
 #include "platform/dialogs.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
@@ -135,10 +136,10 @@ const QStringList unavailableActions{
     QStringLiteral("actPrinterSetup"), QStringLiteral("actQuickPrint"),
     QStringLiteral("actSelectAll"),    QStringLiteral("actDelete"),
     QStringLiteral("actDimensions"),   QStringLiteral("actLock"),
-    QStringLiteral("actOptions"),      QStringLiteral("actBold"),
-    QStringLiteral("actItalic"),       QStringLiteral("actUnderline"),
-    QStringLiteral("actLeft"),         QStringLiteral("actCenter"),
-    QStringLiteral("actRight"),        QStringLiteral("actVertical"),
+    QStringLiteral("actBold"),         QStringLiteral("actItalic"),
+    QStringLiteral("actUnderline"),    QStringLiteral("actLeft"),
+    QStringLiteral("actCenter"),       QStringLiteral("actRight"),
+    QStringLiteral("actVertical"),
 };
 
 const int fontSizes[]
@@ -713,6 +714,18 @@ void MainWindow::on_actEditResources_triggered()
     m_resourcesBrowser->activateWindow();
 }
 
+void MainWindow::on_actOptions_triggered()
+{
+    Config &config = Config::instance();
+    OptionsDialog dialog(this);
+    dialog.exec();
+    // The dialog may have changed the rulers and the grid without the commands hearing of it.
+    showRulersChangedSlot(config.isShowRulers());
+    setActionChecked(QStringLiteral("actSnapToGrid"), config.isSnapToGrid());
+    setActionChecked(QStringLiteral("actShowGrid"), config.isShowGrid());
+    updateActionsSlot();
+}
+
 void MainWindow::itemCreatedSlot(QGraphicsItem *pItem)
 {
     std::unique_ptr<QGraphicsItem> owned(pItem);
@@ -729,7 +742,7 @@ void MainWindow::itemCreatedSlot(QGraphicsItem *pItem)
     scene->fitNewItem(item);
     {
         // The item lands exactly at the corner or the centre, not at the nearest grid point.
-        SnapSuspension exact;
+        SnapSuspension exact(scene);
         if (pItem->type() == PixmapItemType)
             item->setPosition(QPointF(0, 0));
         else

@@ -66,6 +66,7 @@ public Q_SLOTS:
     void on_actSearch_triggered();
     void on_actAbout_triggered();
     void on_actEditResources_triggered();
+    void on_actOptions_triggered();
     // Places a newly made item on the current poster and takes ownership of it.
     void itemCreatedSlot(QGraphicsItem *pItem);
     void on_actBringForward_triggered();

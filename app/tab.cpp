@@ -1,14 +1,15 @@
-#include "tab.h"
+#include "app/tab.h"
 
-#include "config.h"
+#include "app/config.h"
+#include "app/posteroptionssettings.h"
 
 #include "document/canvasitem.h"
-#include "document/history.h"
-#include "document/opinsert.h"
-#include "document/posterreader.h"
+#include "document/file/posterreader.h"
+#include "document/file/posterwriter.h"
 #include "document/postersize.h"
-#include "document/posterwriter.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
+#include "document/undo/opinsert.h"
 #include "items/groupcommands.h"
 #include "items/itemfactory.h"
 #include "items/pixmapitem.h"
@@ -47,9 +48,6 @@ Tab::~Tab()
     // The view goes first so that it never paints a scene that is being torn down.
     delete m_view;
     m_view = nullptr;
-    // The scene is deleted after this object stops being a Tab; the selection it drops on the
-    // way must not reach the slots here.
-    disconnect(m_scene, nullptr, this, nullptr);
 }
 
 void Tab::createLayout()
@@ -126,7 +124,7 @@ bool Tab::load(const QString &path)
         m_errorString = reader.errorString();
         return false;
     }
-    reader.options().applyToConfig();
+    PosterOptionsSettings::apply(reader.options());
     applyPosterSize();
     m_fileName = QFileInfo(path).absoluteFilePath();
     rememberFileTime();
@@ -143,7 +141,7 @@ bool Tab::save()
         m_errorString = tr("Could not write file \"%1\" (%2).").arg(m_fileName, file.errorString());
         return false;
     }
-    PosterWriter writer(m_scene);
+    PosterWriter writer(m_scene, PosterOptionsSettings::current());
     if (!writer.write(&file)) {
         file.cancelWriting();
         m_errorString

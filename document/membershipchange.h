@@ -12,7 +12,8 @@ class MembershipChange
 {
 public:
     explicit MembershipChange(Scene *scene)
-        : m_scene(scene)
+        : m_snapSuspension(scene)
+        , m_scene(scene)
         , m_wasExact(scene && scene->isExactPlacement())
     {
         if (scene)

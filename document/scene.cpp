@@ -1,17 +1,17 @@
-#include "scene.h"
+#include "document/scene.h"
 
-#include "app/config.h"
 #include "document/canvasitem.h"
+#include "document/displaysettings.h"
 #include "document/grid.h"
-#include "document/history.h"
 #include "document/layer.h"
 #include "document/margins.h"
-#include "document/oplayercreate.h"
-#include "document/oplayerdestroy.h"
-#include "document/opmovexy.h"
-#include "document/opmovez.h"
-#include "document/opmulti.h"
 #include "document/selectionrectangle.h"
+#include "document/undo/history.h"
+#include "document/undo/oplayercreate.h"
+#include "document/undo/oplayerdestroy.h"
+#include "document/undo/opmovexy.h"
+#include "document/undo/opmovez.h"
+#include "document/undo/opmulti.h"
 #include "platform/dialogs.h"
 #include "platform/droppedfiles.h"
 
@@ -103,7 +103,8 @@ Scene::Scene(QObject *parent)
     , m_history(new History(this))
 {
     m_history->setScene(this);
-    setBackgroundBrush(isMidGrey(Config::instance().paperColor()) ? Qt::lightGray : Qt::darkGray);
+    setBackgroundBrush(isMidGrey(DisplaySettings::instance().paperColor()) ? Qt::lightGray
+                                                                           : Qt::darkGray);
     setStickyFocus(true);
     setItemIndexMethod(QGraphicsScene::NoIndex);
     m_selectionRectangle = new SelectionRectangle;
@@ -120,6 +121,9 @@ Scene::~Scene()
     m_primaryItem = nullptr;
     m_selectionGroup = nullptr;
     m_tearingDown = true;
+    // Deleting a selected item announces a selection change, which nobody may hear from a scene
+    // whose owner is being destroyed.
+    blockSignals(true);
     clear();
     qDeleteAll(m_layers);
 }
@@ -137,7 +141,7 @@ void Scene::setPosterSize(const QSizeF &size)
 
     const double scale = pixmapScaleFor(width, height);
     QPixmap paper(pixmapSizeFor(width, height, scale));
-    paper.fill(Config::instance().paperColor());
+    paper.fill(DisplaySettings::instance().paperColor());
     if (!m_paperItem) {
         m_paperItem = new QGraphicsPixmapItem;
         m_paperItem->setZValue(paperZ);
@@ -155,7 +159,7 @@ void Scene::setPosterSize(const QSizeF &size)
 
 void Scene::setMargins(const std::optional<QMarginsF> &margins)
 {
-    const QColor color = Config::instance().marginColor();
+    const QColor color = DisplaySettings::instance().marginColor();
     if (!margins || !color.isValid()) {
         if (!margins)
             m_margins = QMarginsF();
@@ -645,7 +649,7 @@ void Scene::setPrimaryItem(CanvasItem *item)
 
 void Scene::showGrid(bool show)
 {
-    const QColor color = Config::instance().gridColor();
+    const QColor color = DisplaySettings::instance().gridColor();
     if (!show || !color.isValid()) {
         delete m_grid;
         m_grid = nullptr;
@@ -686,17 +690,23 @@ void Scene::setOutputMode(bool on)
 
 QSizeF Scene::gridSpacing() const
 {
-    const QSizeF spacing = Config::instance().gridSpacing();
+    const QSizeF spacing = DisplaySettings::instance().gridSpacing();
     auto usable = [](double length) {
-        return std::isfinite(length) && length >= Config::minimumGridSpacingMillimeters ? length
-                                                                                        : 0.0;
+        return std::isfinite(length) && length >= minimumGridSpacing ? length : 0.0;
     };
     return QSizeF(usable(spacing.width()), usable(spacing.height()));
 }
 
+bool Scene::isSnapping() const
+{
+    return !m_snappingSuspended && DisplaySettings::instance().isSnapToGrid();
+}
+
 QPointF Scene::snapToGrid(const QPointF &point) const
 {
-    const QPointF snapped = Config::instance().snapToGrid(point, gridOrigin());
+    if (!isSnapping())
+        return point;
+    const QPointF snapped = DisplaySettings::instance().snapToGrid(point, gridOrigin());
     return isFinitePoint(snapped) ? snapped : point;
 }
 
@@ -712,7 +722,7 @@ QPointF Scene::itemPositionChange(CanvasItem *item, const QPointF &proposed)
     QPointF position = proposed;
     // Snapping puts the item's visible top-left corner on the grid. Items inside groups and
     // charts move with their parent and are positioned relative to it, so they are not snapped.
-    if (!graphicsItem->parentItem() && Config::instance().isSnapToGrid()) {
+    if (!graphicsItem->parentItem() && isSnapping()) {
         const QPointF corner = graphicsItem->boundingRect().topLeft();
         position = snapToGrid(proposed + corner) - corner;
     }
@@ -945,6 +955,9 @@ QGraphicsItem *Scene::pressTarget(const QPointF &scenePos, const QTransform &vie
         = items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, viewTransform);
     for (QGraphicsItem *candidate : underPointer) {
         if (const CanvasItem *item = CanvasItem::asCanvasItem(candidate)) {
+            // A press on a group's member acts on the group, as Qt routes the event there.
+            while (candidate->parentItem() && candidate->parentItem()->type() == GroupItemType)
+                candidate = candidate->parentItem();
             if (item->layerId() == layerId)
                 return candidate;
         } else if (candidate->type() <= QGraphicsItem::UserType) {

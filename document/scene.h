@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/units.h"
+#include "document/units.h"
 
 #include <QGraphicsScene>
 #include <QList>
@@ -34,6 +34,8 @@ public:
     static constexpr double raisedZ = 999999999.0;
     // Items may not be moved so far that less than this much of them is left on the poster.
     static constexpr double minimumVisibleExtent = 2.0;
+    // Grid spacings below this many millimetres are unusable and switch the grid off.
+    static constexpr double minimumGridSpacing = 0.01;
 
     explicit Scene(QObject *parent = nullptr);
     ~Scene() override;
@@ -120,6 +122,10 @@ public:
     QSizeF gridSpacing() const;
     QPointF gridOrigin() const { return QPointF(m_margins.left(), m_margins.top()); }
     QPointF snapToGrid(const QPointF &point) const;
+    // Snapping follows the user's setting unless a move that must be exact suspended it.
+    bool isSnapping() const;
+    bool isSnappingSuspended() const { return m_snappingSuspended; }
+    void setSnappingSuspended(bool suspended) { m_snappingSuspended = suspended; }
 
     // True while the scene deletes its items on destruction; groups then leave their members to
     // be deleted with them instead of releasing them.
@@ -207,6 +213,7 @@ private:
     bool m_tearingDown = false;
     bool m_exactPlacement = false;
     bool m_outputMode = false;
+    bool m_snappingSuspended = false;
     // The items a left-button press may drag, with the positions they had at the press.
     QList<std::pair<CanvasItem *, QPointF>> m_movingItems;
 };

@@ -4,12 +4,12 @@
 
 #include "document/canvasitem.h"
 #include "document/layer.h"
-#include "document/oppaste.h"
 #include "document/pastelist.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"
 #include "document/undo/opcopy.h"
 #include "document/undo/opcut.h"
+#include "document/undo/oppaste.h"
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>
@@ -38,6 +38,20 @@ bool addPasted(Scene *scene, CanvasItem *copy, QList<CanvasItem *> &pasted)
     }
     pasted.append(copy);
     return true;
+}
+
+// The top-level items from the lowest of `items` upwards, in stacking order.
+QList<CanvasItem *> stackingFrom(const Scene *scene, const QList<CanvasItem *> &items)
+{
+    QList<CanvasItem *> stacking = scene->canvasItems();
+    stacking.removeIf([](const CanvasItem *item) { return item->graphicsItem()->parentItem(); });
+    qsizetype lowest = stacking.size();
+    for (const CanvasItem *item : items) {
+        const qsizetype index = stacking.indexOf(item);
+        if (index >= 0)
+            lowest = std::min(lowest, index);
+    }
+    return stacking.mid(lowest);
 }
 
 QPointF topLeftOf(const QList<CanvasItem *> &items)
@@ -93,19 +107,20 @@ bool cutSelection(Scene *scene, PasteList &clipboard)
     const QList<CanvasItem *> selection = GroupCommands::selectedTopLevelItems(scene);
     QList<CanvasItem *> collected;
     for (CanvasItem *item : selection) {
-        if (item->isLocked() || item->isTemporary()) {
+        if (item->isLocked() || item->isTemporary())
             item->graphicsItem()->setSelected(false);
-            continue;
-        }
-        scene->removeCanvasItem(item);
-        collected.append(item);
+        else
+            collected.append(item);
     }
     if (collected.isEmpty()) {
         scene->pushOperation(dissolved);
         return false;
     }
+    const QList<CanvasItem *> stacking = stackingFrom(scene, collected);
+    for (CanvasItem *item : std::as_const(collected))
+        scene->removeCanvasItem(item);
     const QList<CanvasItem *> prior = PasteList::cloneItems(clipboard.items());
-    scene->pushOperations({dissolved, new OpCut(collected, prior, &clipboard)});
+    scene->pushOperations({dissolved, new OpCut(collected, stacking, prior, &clipboard)});
     clipboard.setItems(PasteList::cloneItems(collected));
     Q_EMIT scene->selectionChanged();
     return true;
@@ -129,7 +144,7 @@ bool paste(Scene *scene, PasteList &clipboard)
             continue;
         }
         {
-            SnapSuspension suspension;
+            SnapSuspension suspension(scene);
             if (emptyPoster)
                 copy->graphicsItem()->setPos(item->graphicsItem()->pos());
             else

@@ -1,7 +1,7 @@
 #include "group.h"
 
-#include "app/config.h"
-#include "document/boundedread.h"
+#include "document/displaysettings.h"
+#include "document/file/boundedread.h"
 #include "document/layer.h"
 #include "document/membershipchange.h"
 #include "document/scene.h"
@@ -65,7 +65,7 @@ void Group::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWi
     QStyleOptionGraphicsItem unselected(*option);
     unselected.state &= ~QStyle::State_Selected;
     QGraphicsItemGroup::paint(painter, &unselected, widget);
-    const Config &config = Config::instance();
+    const DisplaySettings &config = DisplaySettings::instance();
     painter->fillRect(boundingRect(),
                       m_temporary ? config.multipleSelectionColor() : config.groupSelectionColor());
 }
@@ -221,14 +221,16 @@ void Group::setTemporary(bool temporary)
     update();
 }
 
+// The top-left corner of the members on the poster: the group's own scale applies to it, so that
+// a scaled group read back from a file, which starts without members, keeps its place.
 QPointF Group::position() const
 {
-    return pos() + boundingRect().topLeft();
+    return pos() + transform().map(boundingRect().topLeft());
 }
 
 void Group::setPosition(const QPointF &position)
 {
-    setPos(position - boundingRect().topLeft());
+    setPos(position - transform().map(boundingRect().topLeft()));
 }
 
 QSizeF Group::size() const
@@ -241,7 +243,7 @@ QSizeF Group::size() const
 
 void Group::setSize(const QSizeF &size)
 {
-    SnapSuspension suspension;
+    SnapSuspension suspension(canvasScene());
     const QSizeF current = this->size();
     const double factorX = current.width() > 0.0 ? size.width() / current.width() : 1.0;
     const double factorY = current.height() > 0.0 ? size.height() / current.height() : 1.0;

@@ -2,8 +2,8 @@
 
 #include "items/twocolorpicture.h"
 
-#include "app/config.h"
-#include "document/boundedread.h"
+#include "document/displaysettings.h"
+#include "document/file/boundedread.h"
 #include "document/snapsuspension.h"
 #include "platform/dialogs.h"
 
@@ -69,6 +69,36 @@ QImage readBoundedImage(QImageReader &reader)
     return reader.read();
 }
 
+// A two-colour picture (opaque black, opaque white, transparent) as a three-entry palette image,
+// which encodes many times faster and smaller than 32-bit pixels; null for any other picture.
+QImage asPalette(const QImage &picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = qRgba(0, 0, 0, 0);
+    const QRgb black = qRgba(0, 0, 0, 255);
+    const QRgb white = qRgba(255, 255, 255, 255);
+    QImage indexed(pixels.size(), QImage::Format_Indexed8);
+    if (pixels.isNull() || indexed.isNull())
+        return QImage();
+    indexed.setColorTable({transparent, black, white});
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb pixel = qAlpha(in[x]) == 0 ? transparent : in[x];
+            if (pixel == transparent)
+                out[x] = 0;
+            else if (pixel == black)
+                out[x] = 1;
+            else if (pixel == white)
+                out[x] = 2;
+            else
+                return QImage();
+        }
+    }
+    return indexed;
+}
+
 void showLoadError(const char *title, const char *text)
 {
     Dialogs::critical(nullptr, QCoreApplication::translate("PixmapItem", title),
@@ -113,7 +143,7 @@ bool PixmapItem::loadImage(QIODevice *device, const QSizeF *maxSize)
         showLoadError("SVG File Load", "Could not load bitmap data");
         return false;
     }
-    const QPixmap picture = Config::instance().isColorGraphics()
+    const QPixmap picture = DisplaySettings::instance().isColorGraphics()
                                 ? QPixmap::fromImage(image)
                                 : QPixmap::fromImage(TwoColorPicture::converted(image));
     if (picture.isNull()) {
@@ -195,7 +225,10 @@ void PixmapItem::write(QDataStream &stream) const
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (pixmap().isNull() || !QImageWriter(&buffer, "png").write(pixmap().toImage())) {
+    QImage picture = pixmap().toImage();
+    if (const QImage palette = asPalette(picture); !palette.isNull())
+        picture = palette;
+    if (picture.isNull() || !QImageWriter(&buffer, "png").write(picture)) {
         stream << qint32(0);
         return;
     }
@@ -230,7 +263,7 @@ bool PixmapItem::rebuild()
         const QPointF topLeft = position();
         setTransform(placement.transform);
         setRotation(placement.rotation);
-        SnapSuspension suspension;
+        SnapSuspension suspension(canvasScene());
         setPosition(topLeft);
     }
     return true;
@@ -245,7 +278,7 @@ void PixmapItem::normalizeTransform()
     setTransform(QTransform(current.m11(), current.m12(), current.m13(), current.m21(),
                             current.m22(), current.m23(), 0.0, 0.0, current.m33()));
     const QPointF after = sceneBoundingRect().topLeft();
-    SnapSuspension suspension;
+    SnapSuspension suspension(canvasScene());
     setPos(pos() + before - after);
 }
 

@@ -23,6 +23,7 @@ public:
     using CanvasItem::rotation;
     using CanvasItem::scale;
     using CanvasItem::setRotation;
+    using CanvasItem::setScale;
 
     int type() const override { return PixmapItemType; }
     QRectF boundingRect() const override;

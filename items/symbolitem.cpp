@@ -2,8 +2,8 @@
 
 #include "items/symbolsvg.h"
 
-#include "app/config.h"
-#include "document/boundedread.h"
+#include "document/displaysettings.h"
+#include "document/file/boundedread.h"
 #include "document/snapsuspension.h"
 #include "platform/dialogs.h"
 
@@ -59,7 +59,7 @@ bool SymbolItem::hasDrawableSize() const
 // bytes as stored; a picture without a usable natural size counts as not loaded.
 bool SymbolItem::render(const QByteArray &bytes)
 {
-    const Config &config = Config::instance();
+    const DisplaySettings &config = DisplaySettings::instance();
     const QColor ink = config.inkColor();
     const QColor paper = config.paperColor();
     ++m_renderCount;
@@ -197,8 +197,11 @@ void SymbolItem::setSize(const QSizeF &size)
 
 void SymbolItem::setOutputMode(bool on)
 {
-    const Config &config = Config::instance();
-    if (!m_rendered || config.inkColor() != m_renderedInk || config.paperColor() != m_renderedPaper)
+    // A symbol without a document (one being read) has nothing to render yet.
+    const DisplaySettings &config = DisplaySettings::instance();
+    const bool colorsChanged
+        = config.inkColor() != m_renderedInk || config.paperColor() != m_renderedPaper;
+    if (!m_svgData.isEmpty() && (!m_rendered || colorsChanged))
         renderSvg();
     CanvasItem::setOutputMode(on);
 }
@@ -217,7 +220,7 @@ void SymbolItem::normalizeTransform()
     setTransform(QTransform(current.m11(), current.m12(), current.m13(), current.m21(),
                             current.m22(), current.m23(), 0.0, 0.0, current.m33()));
     const QPointF after = sceneBoundingRect().topLeft();
-    SnapSuspension suspension;
+    SnapSuspension suspension(canvasScene());
     setPos(pos() + before - after);
 }
 

@@ -17,6 +17,7 @@ public:
     using CanvasItem::rotation;
     using CanvasItem::scale;
     using CanvasItem::setRotation;
+    using CanvasItem::setScale;
 
     int type() const override { return SymbolItemType; }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;

@@ -1,8 +1,8 @@
-#include "displayview.h"
+#include "view/displayview.h"
 
 #include "document/canvasitem.h"
-#include "document/opinsert.h"
 #include "document/scene.h"
+#include "document/undo/opinsert.h"
 #include "items/itembuilder.h"
 #include "items/pathitembuildermimedata.h"
 #include "items/resourcemodelmimedata.h"

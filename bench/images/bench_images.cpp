@@ -3,10 +3,10 @@
 // photo loaded, saved and reopened, with the peak resident memory after each step.
 //
 // Usage: bench_images [symbol count] [photo side in pixels] [runs]
-#include "app/config.h"
+#include "document/displaysettings.h"
+#include "document/file/posterreader.h"
+#include "document/file/posterwriter.h"
 #include "document/layer.h"
-#include "document/posterreader.h"
-#include "document/posterwriter.h"
 #include "document/scene.h"
 #include "items/itemfactory.h"
 #include "items/pixmapitem.h"
@@ -110,8 +110,8 @@ void symbols(int count, int runs, const QString &folder)
     });
     std::printf("%d symbols: save %.1f ms (%d parses in all per save), reopen %.1f ms "
                 "(%.1f parses per symbol), file %lld bytes, peak RSS %ld MB\n",
-                count, saveTime, rendersPerSave, openTime, openRenders,
-                QFile(path).size(), peakResidentMegabytes());
+                count, saveTime, rendersPerSave, openTime, openRenders, QFile(path).size(),
+                peakResidentMegabytes());
 }
 
 void photo(int side, int runs, const QString &folder)
@@ -128,7 +128,7 @@ void photo(int side, int runs, const QString &folder)
     }
     std::printf("photo %d x %d written, peak RSS %ld MB\n", side, side, peakResidentMegabytes());
     for (bool color : {false, true}) {
-        Config::instance().setColorGraphics(color);
+        DisplaySettings::instance().setColorGraphics(color);
         Scene scene;
         scene.setPosterSize(posterSize);
         auto *picture = new PixmapItem(scene.currentLayer());
@@ -147,9 +147,8 @@ void photo(int side, int runs, const QString &folder)
         });
         std::printf("photo (%s): load %s %.0f ms (peak RSS %ld MB), save %.0f ms (peak %ld MB), "
                     "reopen %.0f ms (peak %ld MB), file %lld bytes\n",
-                    color ? "colour" : "two-colour", loaded ? "ok" : "FAILED", loadTime,
-                    afterLoad, saveTime, afterSave, openTime, peakResidentMegabytes(),
-                    QFile(path).size());
+                    color ? "colour" : "two-colour", loaded ? "ok" : "FAILED", loadTime, afterLoad,
+                    saveTime, afterSave, openTime, peakResidentMegabytes(), QFile(path).size());
     }
 }
 
@@ -159,7 +158,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Config::instance().setDefaults();
+    DisplaySettings::instance().restoreDefaults();
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
     const int side = argc > 2 ? std::max(16, atoi(argv[2])) : 8000;
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 3;

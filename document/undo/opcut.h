@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/op.h"
+#include "document/undo/op.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,16 +13,25 @@ class PasteList;
 class OpCut : public Op
 {
 public:
-    OpCut(const QList<CanvasItem *> &items, const QList<CanvasItem *> &prior, PasteList *clipboard);
+    // `stacking` lists the top-level items from the lowest cut item upwards as they were stacked
+    // before the cut, so that undo puts the cut items back in their places among items of equal
+    // z.
+    OpCut(const QList<CanvasItem *> &items, const QList<CanvasItem *> &stacking,
+          const QList<CanvasItem *> &prior, PasteList *clipboard);
     ~OpCut() override;
 
     int type() const override { return Cut; }
     void undo() override;
     void redo() override;
-    void release() override { m_items.clear(); }
+    void release() override
+    {
+        m_items.clear();
+        m_stacking.clear();
+    }
 
 private:
     QList<CanvasItem *> m_items;
+    QList<CanvasItem *> m_stacking;
     QList<CanvasItem *> m_prior;
     QPointer<PasteList> m_clipboard;
 };

@@ -2,7 +2,7 @@
 // cleanly or give an item that can be measured and written again.
 #include "document/canvasitem.h"
 #include "items/itemfactory.h"
-#include "tests/auto/items/itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 #include "document/canvasitem.h"
 #include "items/itemfactory.h"
 #include "items/symbolsvg.h"
-#include "tests/auto/items/itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,12 +2,12 @@
 // empty poster, one with items on two layers, one with a hidden layer, one without preview
 // image data worth decoding (a long banner), and two with curves and drawings under every path
 // effect. The vector posters are wide and low, so that their previews stay small.
+#include "document/file/posterwriter.h"
 #include "document/layer.h"
-#include "document/posterwriter.h"
 #include "document/scene.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
-#include "tests/auto/posterfile/testitem.h"
+#include "tests/support/testitem.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "items/undo/memberrecord.h"
 
-#include "document/op.h"
+#include "document/undo/op.h"
 
 #include <QList>
 

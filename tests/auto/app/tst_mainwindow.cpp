@@ -3,11 +3,11 @@
 #include "app/mainwindow.h"
 #include "app/tab.h"
 
-#include "document/dlgnewposter.h"
-#include "document/history.h"
 #include "document/layer.h"
-#include "document/layerwidget.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
+#include "document/widgets/dlgnewposter.h"
+#include "document/widgets/layerwidget.h"
 #include "items/drawingitem.h"
 #include "items/group.h"
 #include "items/pixmapitem.h"
@@ -483,6 +483,9 @@ void tst_MainWindow::droppedPicture()
     QVERIFY(tab);
     QMimeData mimeData;
     mimeData.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
 

@@ -1,15 +1,16 @@
-#include "app/config.h"
-#include "document/history.h"
+#include "document/displaysettings.h"
 #include "document/layer.h"
 #include "document/pastelist.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/clipboardcommands.h"
 #include "items/drawingitem.h"
 #include "items/group.h"
 #include "items/groupcommands.h"
+#include "items/undo/opgroup.h"
 #include "platform/dialogscript.h"
 
-#include "../posterfile/posterfilebytes.h"
+#include "tests/support/posterfilebytes.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -21,8 +22,8 @@ namespace {
 DrawingItem *addDrawing(Scene &scene, const QRectF &rect)
 {
     auto *item = new DrawingItem(scene.currentLayer());
-    item->setPoints({QPointF(0, 0), QPointF(rect.width(), 0),
-                     QPointF(rect.width(), rect.height()), QPointF(0, rect.height())});
+    item->setPoints({QPointF(0, 0), QPointF(rect.width(), 0), QPointF(rect.width(), rect.height()),
+                     QPointF(0, rect.height())});
     scene.addCanvasItemToCurrentLayer(item);
     item->setPosition(rect.topLeft());
     return item;
@@ -67,8 +68,8 @@ private:
 
 void tst_Clipboard::init()
 {
-    Config::instance().setDefaults();
-    Config::instance().setSnapToGrid(false);
+    DisplaySettings::instance().restoreDefaults();
+    DisplaySettings::instance().setSnapToGrid(false);
     ClipboardCommands::resetPasteOffset();
     m_clipboard = std::make_unique<PasteList>();
     m_scene = std::make_unique<Scene>();

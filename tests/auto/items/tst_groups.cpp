@@ -1,11 +1,11 @@
-#include "itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
-#include "app/config.h"
-#include "document/history.h"
-#include "document/itemrecordprefix.h"
+#include "document/displaysettings.h"
+#include "document/file/itemrecordprefix.h"
+#include "document/file/posterreader.h"
 #include "document/layer.h"
-#include "document/posterreader.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/drawingitem.h"
 #include "items/group.h"
 #include "items/groupcommands.h"
@@ -14,7 +14,7 @@
 #include "items/undo/opungroup.h"
 #include "platform/dialogscript.h"
 
-#include "../posterfile/posterfilebytes.h"
+#include "tests/support/posterfilebytes.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -27,8 +27,8 @@ namespace {
 DrawingItem *addDrawing(Scene &scene, const QRectF &rect, double z = 0.0)
 {
     auto *item = new DrawingItem(scene.currentLayer());
-    item->setPoints({QPointF(0, 0), QPointF(rect.width(), 0),
-                     QPointF(rect.width(), rect.height()), QPointF(0, rect.height())});
+    item->setPoints({QPointF(0, 0), QPointF(rect.width(), 0), QPointF(rect.width(), rect.height()),
+                     QPointF(0, rect.height())});
     scene.addCanvasItemToCurrentLayer(item);
     item->setPosition(rect.topLeft());
     if (z != 0.0)
@@ -109,8 +109,8 @@ private:
 
 void tst_Groups::init()
 {
-    Config::instance().setDefaults();
-    Config::instance().setSnapToGrid(false);
+    DisplaySettings::instance().restoreDefaults();
+    DisplaySettings::instance().setSnapToGrid(false);
     m_scene = std::make_unique<Scene>();
     m_scene->setPosterSize(QSizeF(600, 400));
 }
@@ -138,16 +138,17 @@ void tst_Groups::permanentGroupStacking()
 void tst_Groups::temporaryGroupStacking()
 {
     Scene &scene = *m_scene;
-    CanvasItem *first = addDrawing(scene, QRectF(10, 10, 20, 20), 3.0);
-    CanvasItem *second = addDrawing(scene, QRectF(40, 10, 20, 20), 4.0);
+    // The layer's own z (1.5) lies above both items.
+    CanvasItem *first = addDrawing(scene, QRectF(10, 10, 20, 20), 1.2);
+    CanvasItem *second = addDrawing(scene, QRectF(40, 10, 20, 20), 1.4);
     Group *group = groupOf(scene, {first, second}, true);
-    QVERIFY(qFuzzyCompare(group->z(), 2.999999));
+    QVERIFY(qFuzzyCompare(group->z(), 1.199999));
     QCOMPARE(scene.selectionGroup(), group);
     QVERIFY(first->graphicsItem()->isSelected());
 
     scene.pushOperation(GroupCommands::ungroupItems(&scene, group, true));
-    QCOMPARE(first->z(), 3.0);
-    QCOMPARE(second->z(), 4.0);
+    QCOMPARE(first->z(), 1.2);
+    QCOMPARE(second->z(), 1.4);
     QVERIFY(!scene.selectionGroup());
     QVERIFY(!first->graphicsItem()->isSelected());
 }
@@ -254,8 +255,10 @@ void tst_Groups::posterRoundTrip_data()
     QTest::addColumn<double>("scale");
 
     QTest::newRow("plain") << false << false << false << 1.0;
+    QTest::newRow("on another layer") << true << false << false << 1.0;
+    QTest::newRow("locked member with snapping on") << false << true << true << 1.0;
     QTest::newRow("scaled on another layer") << true << false << false << 2.0;
-    QTest::newRow("locked member with snapping on") << false << true << true << 1.5;
+    QTest::newRow("scaled, locked member, snapping on") << false << true << true << 1.5;
 }
 
 void tst_Groups::posterRoundTrip()
@@ -275,7 +278,7 @@ void tst_Groups::posterRoundTrip()
     group->setSize(QSizeF(scale * group->size().width(), scale * group->size().height()));
     if (lockedMember)
         a->setLocked(true);
-    Config::instance().setSnapToGrid(snapping);
+    DisplaySettings::instance().setSnapToGrid(snapping);
     const QList<QRectF> expected = sceneRectsOf(group->members());
 
     const QByteArray first = PosterFileBytes::written(scene);
@@ -292,8 +295,16 @@ void tst_Groups::posterRoundTrip()
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups.first()->members().size(), 2);
     compareRects(sceneRectsOf(groups.first()->members()), expected);
-    QCOMPARE(PosterFileBytes::written(reopened).mid(PosterFileBytes::optionsOffset(first)),
-             first.mid(PosterFileBytes::optionsOffset(first)));
+    const Group *read = groups.first();
+    QVERIFY(qAbs(read->position().x() - group->position().x()) < 1e-9);
+    QVERIFY(qAbs(read->position().y() - group->position().y()) < 1e-9);
+    QVERIFY(qAbs(read->size().width() - group->size().width()) < 1e-9);
+    // Unscaled, the second save repeats the first byte for byte; a scaled group's members pass
+    // through the group's scale, which may change their last bit.
+    if (scale == 1.0) {
+        const qsizetype offset = PosterFileBytes::optionsOffset(first);
+        QCOMPARE(PosterFileBytes::written(reopened).mid(offset), first.mid(offset));
+    }
 }
 
 void tst_Groups::memberSerialsAreChecked_data()

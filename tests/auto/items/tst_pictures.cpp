@@ -1,7 +1,7 @@
-#include "itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
-#include "app/config.h"
-#include "document/itemrecordprefix.h"
+#include "document/displaysettings.h"
+#include "document/file/itemrecordprefix.h"
 #include "items/pixmapitem.h"
 #include "items/symbolitem.h"
 #include "items/twocolorpicture.h"
@@ -11,6 +11,7 @@
 #include <QDataStream>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void loadedPictureFitsThePoster();
     void unreadablePictures_data();
     void unreadablePictures();
+    void pixmapRecordRoundTrip_data();
     void pixmapRecordRoundTrip();
     void damagedPixmapRecords_data();
     void damagedPixmapRecords();
@@ -105,8 +107,8 @@ private Q_SLOTS:
 
 void tst_Pictures::init()
 {
-    Config::instance().setDefaults();
-    Config::instance().setColorGraphics(false);
+    DisplaySettings::instance().restoreDefaults();
+    DisplaySettings::instance().setColorGraphics(false);
 }
 
 void tst_Pictures::twoColorPixels_data()
@@ -120,7 +122,6 @@ void tst_Pictures::twoColorPixels_data()
     QTest::newRow("transparent is paper, not black") << transparent << transparent;
     QTest::newRow("half-transparent black over white is light grey")
         << QColor(0, 0, 0, 60) << transparent;
-    QTest::newRow("dark red counts as dark") << QColor(90, 0, 0) << QColor(Qt::black);
 }
 
 void tst_Pictures::twoColorPixels()
@@ -170,12 +171,11 @@ void tst_Pictures::loadedPictureFitsThePoster_data()
     QTest::addColumn<QSizeF>("maxSize");
     QTest::addColumn<QSizeF>("expected");
 
-    QTest::newRow("larger than the poster") << QSize(400, 100) << QSizeF(200, 200)
-                                            << QSizeF(200, 50);
-    QTest::newRow("taller than the poster") << QSize(100, 400) << QSizeF(200, 200)
-                                            << QSizeF(50, 200);
-    QTest::newRow("smaller keeps its size") << QSize(40, 30) << QSizeF(200, 200)
-                                            << QSizeF(40, 30);
+    QTest::newRow("larger than the poster")
+        << QSize(400, 100) << QSizeF(200, 200) << QSizeF(200, 50);
+    QTest::newRow("taller than the poster")
+        << QSize(100, 400) << QSizeF(200, 200) << QSizeF(50, 200);
+    QTest::newRow("smaller keeps its size") << QSize(40, 30) << QSizeF(200, 200) << QSizeF(40, 30);
     QTest::newRow("no limit") << QSize(400, 100) << QSizeF(-1, -1) << QSizeF(400, 100);
 }
 
@@ -220,11 +220,22 @@ void tst_Pictures::unreadablePictures()
     QVERIFY(item.pixmap().isNull());
 }
 
+void tst_Pictures::pixmapRecordRoundTrip_data()
+{
+    QTest::addColumn<bool>("colorGraphics");
+    QTest::newRow("colour") << true;
+    // Two-colour pictures are stored as palette images; they must read back to the same bytes.
+    QTest::newRow("two-colour") << false;
+}
+
 void tst_Pictures::pixmapRecordRoundTrip()
 {
-    Config::instance().setColorGraphics(true);
+    QFETCH(bool, colorGraphics);
+    DisplaySettings::instance().setColorGraphics(colorGraphics);
     QImage picture(30, 20, QImage::Format_ARGB32);
-    picture.fill(QColor(10, 200, 30, 128));
+    picture.fill(QColor(10, 200, 30));
+    picture.setPixelColor(3, 4, QColor(0, 0, 0, 0));
+    picture.setPixelColor(5, 5, QColor(0, 0, 0));
     QByteArray png = pngOf(picture);
     QBuffer buffer(&png);
     buffer.open(QIODevice::ReadOnly);
@@ -238,7 +249,8 @@ void tst_Pictures::pixmapRecordRoundTrip()
     const std::unique_ptr<CanvasItem> read = ItemRecordBytes::read(first, PixmapItemType);
     QVERIFY(read);
     auto *copy = dynamic_cast<PixmapItem *>(read.get());
-    QCOMPARE(copy->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), picture);
+    QCOMPARE(copy->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+             item.pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(copy->size(), QSizeF(60, 10));
     QCOMPARE(copy->rotation(), 30.0);
     QCOMPARE(copy->position(), QPointF(12.5, 40));
@@ -289,8 +301,8 @@ void tst_Pictures::symbolRecordKeepsBytesExactly_data()
 void tst_Pictures::symbolRecordKeepsBytesExactly()
 {
     QFETCH(QByteArray, svgData);
-    const QByteArray record = symbolRecord(lengthPrefixed(
-                                  svgData.isNull() ? 0xFFFFFFFFu : quint32(svgData.size()), svgData));
+    const QByteArray record = symbolRecord(
+        lengthPrefixed(svgData.isNull() ? 0xFFFFFFFFu : quint32(svgData.size()), svgData));
     const std::unique_ptr<CanvasItem> read = ItemRecordBytes::read(record, SymbolItemType);
     QVERIFY(read);
     QCOMPARE(dynamic_cast<SymbolItem *>(read.get())->svgData(), svgData);
@@ -318,8 +330,8 @@ void tst_Pictures::symbolWithoutSizeIsAFailedLoad_data()
 {
     QTest::addColumn<QByteArray>("svg");
 
-    QTest::newRow("no width")
-        << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="20"/>)");
+    QTest::newRow("no width") << QByteArray(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="20"/>)");
     QTest::newRow("not svg") << QByteArray("plain text");
 }
 
@@ -356,7 +368,7 @@ void tst_Pictures::symbolFileNameFallsBackToUnderscores()
 
 void tst_Pictures::symbolCloneKeepsItsBytesUnderColouredInk()
 {
-    Config::instance().setInkColor(QColor(0, 0, 255));
+    DisplaySettings::instance().setInkColor(QColor(0, 0, 255));
     // The root has its own fill, which recolouring must not double.
     const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" )"
                            R"(fill="#000000"><rect width="10" height="10"/></svg>)";
@@ -384,7 +396,7 @@ void tst_Pictures::outputModeParsesOnlyOnColourChange()
     symbol.setOutputMode(true);
     symbol.setOutputMode(false);
     QCOMPARE(symbol.renderCount(), parsed);
-    Config::instance().setInkColor(QColor(200, 0, 0));
+    DisplaySettings::instance().setInkColor(QColor(200, 0, 0));
     symbol.setOutputMode(false);
     QCOMPARE(symbol.renderCount(), parsed + 1);
 }

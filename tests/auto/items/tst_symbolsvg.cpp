@@ -49,7 +49,8 @@ void tst_SymbolSvg::recolored_data()
     QTest::addColumn<QColor>("paper");
     QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray twoShapes = R"(<svg width="10"><rect fill="#000000"/><rect fill="#FFFFFF"/></svg>)";
+    const QByteArray twoShapes
+        = R"(<svg width="10"><rect fill="#000000"/><rect fill="#FFFFFF"/></svg>)";
     QTest::newRow("black ink on white paper leaves the bytes alone")
         << twoShapes << QColor(Qt::black) << QColor(Qt::white) << twoShapes;
     QTest::newRow("black to ink, white to paper, root gets the ink")
@@ -60,8 +61,7 @@ void tst_SymbolSvg::recolored_data()
         << QByteArray(R"(<svg ><path stroke="#010101"/></svg>)") << blue << yellow
         << QByteArray(R"(<svg fill="#0000FF" stroke="#0000FF" ><path stroke="#0000FF"/></svg>)");
     QTest::newRow("lower-case and short colours stay")
-        << QByteArray(R"(<svg ><rect fill="#ffffff"/><rect fill="#000"/></svg>)") << blue
-        << yellow
+        << QByteArray(R"(<svg ><rect fill="#ffffff"/><rect fill="#000"/></svg>)") << blue << yellow
         << QByteArray(R"(<svg fill="#0000FF" stroke="#0000FF" ><rect fill="#ffffff"/>)"
                       R"(<rect fill="#000"/></svg>)");
     QTest::newRow("a white ink is not turned into paper")
@@ -131,16 +131,15 @@ void tst_SymbolSvg::externalReferences_data()
     QTest::addColumn<QByteArray>("svg");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("local file blanked")
-        << QByteArray(R"(<image xlink:href="/etc/picture.png"/>)")
-        << QByteArray(R"(<image xlink:href=""/>)");
+    QTest::newRow("local file blanked") << QByteArray(R"(<image xlink:href="/etc/picture.png"/>)")
+                                        << QByteArray(R"(<image xlink:href=""/>)");
     QTest::newRow("file url in single quotes blanked")
         << QByteArray(R"(<image href = 'file:///home/a.png'/>)")
         << QByteArray(R"(<image href = ""/>)");
     QTest::newRow("data uri kept") << QByteArray(R"(<image href="data:image/png;base64,AAAA"/>)")
                                    << QByteArray(R"(<image href="data:image/png;base64,AAAA"/>)");
-    QTest::newRow("fragment kept") << QByteArray(R"(<use xlink:href="#a"/>)")
-                                   << QByteArray(R"(<use xlink:href="#a"/>)");
+    QTest::newRow("fragment kept")
+        << QByteArray(R"(<use xlink:href="#a"/>)") << QByteArray(R"(<use xlink:href="#a"/>)");
 }
 
 void tst_SymbolSvg::externalReferences()

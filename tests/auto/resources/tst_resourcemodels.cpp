@@ -1,4 +1,4 @@
-#include "fixturerepository.h"
+#include "tests/support/fixturerepository.h"
 
 #include "items/resourcemodelmimedata.h"
 #include "resources/categoryitemmodel.h"

@@ -1,6 +1,6 @@
 #include "app/config.h"
-#include "document/history.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/drawingitem.h"
 #include "items/itembuilder.h"
 #include "items/pathitembuildermimedata.h"
@@ -63,6 +63,9 @@ void tst_ItemDrops::init()
 
 void tst_ItemDrops::drop(QMimeData *mimeData)
 {
+    // A drop reaches the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(50, 40), Qt::CopyAction, mimeData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &enter);
     QDropEvent event(QPointF(50, 40), Qt::CopyAction, mimeData, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_view->viewport(), &event);
 }
@@ -74,8 +77,8 @@ void tst_ItemDrops::onlyItemDataOfTheRightClassIsAccepted()
     QVERIFY(palette.hasFormat(QStringLiteral("application/pf-stockitemlist")));
     QVERIFY(!palette.hasFormat(QStringLiteral("application/pf-stockitemlist2")));
     QVERIFY(palette.formats().isEmpty());
-    QDragEnterEvent enter(QPoint(50, 40), Qt::CopyAction | Qt::MoveAction, &palette,
-                          Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(50, 40), Qt::CopyAction | Qt::MoveAction, &palette, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(m_view->viewport(), &enter);
     QVERIFY(enter.isAccepted());
     QCOMPARE(enter.dropAction(), Qt::CopyAction);
@@ -105,7 +108,8 @@ void tst_ItemDrops::resourcesBecomeSymbols()
         QCOMPARE(item->graphicsItem()->type(), int(SymbolItemType));
         QCOMPARE(item->graphicsItem()->pos(), dropPoint);
         // Fitted to a quarter of the poster: 75 mm high at most.
-        QVERIFY(qAbs(item->size().width() - 100.0) < 1e-9 || qAbs(item->size().height() - 75.0) < 1e-9);
+        QVERIFY(qAbs(item->size().width() - 100.0) < 1e-9
+                || qAbs(item->size().height() - 75.0) < 1e-9);
     }
 }
 

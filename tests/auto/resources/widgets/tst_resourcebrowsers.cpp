@@ -1,4 +1,4 @@
-#include "../fixturerepository.h"
+#include "tests/support/fixturerepository.h"
 
 #include "app/config.h"
 #include "items/symbolitem.h"
