@@ -333,11 +333,11 @@ void Config::loadDefaultFont(QSettings &settings)
     setDefaultFont(font);
 }
 
-void Config::save() const
+bool Config::save() const
 {
     QSettings settings = openSettingsStore();
     if (!settings.isWritable())
-        return;
+        return false;
 
     settings.setValue(QStringLiteral("application/fontSize"), QApplication::font().pointSize());
     for (const QString &extension : rememberedExtensions)
@@ -384,6 +384,7 @@ void Config::save() const
                       m_defaultFont.style() != QFont::StyleNormal);
     settings.setValue(QStringLiteral("config/fontUnderline"), m_defaultFont.underline());
     settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 void Config::setUnits(int units)

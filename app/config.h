@@ -31,7 +31,8 @@ public:
 
     void setDefaults();
     void load();
-    void save() const;
+    // Writes every setting; false when the settings file could not be written.
+    bool save() const;
 
     // Display unit and conversions in it.
     int units() const { return m_units; }

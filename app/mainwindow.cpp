@@ -4,6 +4,7 @@
 #include "app/autosaver.h"
 #include "app/config.h"
 #include "app/displayviewtabwidget.h"
+#include "app/optionsdialog.h"
 #include "app/statusicon.h"
 #include "app/tab.h"
 
@@ -12,7 +13,9 @@
 #include "document/pastelist.h"
 #include "document/scene.h"
 #include "export/widgets/exportdialog.h"
+#include "document/snapsuspension.h"
 #include "document/undo/history.h"
+#include "document/undo/opinsert.h"
 #include "document/widgets/dlgnewposter.h"
 #include "document/widgets/layerwidget.h"
 #include "items/clipboardcommands.h"
@@ -33,6 +36,8 @@
 #include "print/printcommands.h"
 #include "print/printer.h"
 #include "print/widgets/printprogressdialog.h"
+#include "resources/widgets/resourcesbrowserdialog.h"
+#include "view/displayview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -147,9 +152,8 @@ const ActionSpec actionSpecs[] = {
 // Commands whose features are not part of the program yet. They are shown so that the menus
 // have their final form, but stay disabled whatever the poster's state.
 const QStringList unavailableActions{
-    QStringLiteral("actSelectAll"),     QStringLiteral("actDelete"),
-    QStringLiteral("actDimensions"),    QStringLiteral("actLock"),
-    QStringLiteral("actEditResources"), QStringLiteral("actOptions"),
+    QStringLiteral("actSelectAll"),  QStringLiteral("actDelete"),
+    QStringLiteral("actDimensions"), QStringLiteral("actLock"),
 };
 
 const int fontSizes[]
@@ -953,6 +957,58 @@ void MainWindow::on_actAbout_triggered()
     updateActionsSlot();
 }
 
+void MainWindow::on_actEditResources_triggered()
+{
+    if (!m_resourcesBrowser) {
+        m_resourcesBrowser = std::make_unique<ResourcesBrowserDialog>();
+        connect(m_resourcesBrowser.get(), &ResourcesBrowserDialog::itemCreated, this,
+                &MainWindow::itemCreatedSlot);
+    }
+    m_resourcesBrowser->show();
+    m_resourcesBrowser->raise();
+    m_resourcesBrowser->activateWindow();
+}
+
+void MainWindow::on_actOptions_triggered()
+{
+    Config &config = Config::instance();
+    OptionsDialog dialog(this);
+    dialog.exec();
+    // The dialog may have changed the rulers and the grid without the commands hearing of it.
+    showRulersChangedSlot(config.isShowRulers());
+    setActionChecked(QStringLiteral("actSnapToGrid"), config.isSnapToGrid());
+    setActionChecked(QStringLiteral("actShowGrid"), config.isShowGrid());
+    updateActionsSlot();
+}
+
+void MainWindow::itemCreatedSlot(QGraphicsItem *pItem)
+{
+    std::unique_ptr<QGraphicsItem> owned(pItem);
+    CanvasItem *item = CanvasItem::asCanvasItem(pItem);
+    Tab *tab = m_designTabs->currentTab();
+    if (!item || !tab)
+        return;
+    Scene *scene = tab->scene();
+    scene->clearSelection();
+    if (!scene->addCanvasItemToCurrentLayer(item))
+        return;
+    owned.release();
+    scene->pushOperation(new OpInsert(item));
+    scene->fitNewItem(item);
+    {
+        // The item lands exactly at the corner or the centre, not at the nearest grid point.
+        SnapSuspension exact(scene);
+        if (pItem->type() == PixmapItemType)
+            item->setPosition(QPointF(0, 0));
+        else
+            item->centerOnPoster(1 | 2 | 4);
+    }
+    pItem->setSelected(true);
+    updateActionsSlot();
+    tab->view()->setFocus();
+    pItem->setFocus();
+}
+
 void MainWindow::setEffect(quint16 bit, bool on)
 {
     if (!m_actionsLive)
@@ -1152,6 +1208,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (m_resourcesBrowser)
+        m_resourcesBrowser->close();
     saveWindowGeometry();
     Config::instance().save();
     m_autoSaver->release();

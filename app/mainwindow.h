@@ -14,6 +14,7 @@ class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
 class Scene;
+class ResourcesBrowserDialog;
 class PasteList;
 class Printer;
 class StrokeFillWidget;
@@ -58,6 +59,7 @@ public:
     // Exports the tab's poster with a cancellable progress dialog; says why when it fails.
     bool exportPoster(Tab *tab, const QString &path, PosterExporter::Format format,
                       int dotsPerInch);
+    ResourcesBrowserDialog *resourcesBrowser() const { return m_resourcesBrowser.get(); }
 
 public Q_SLOTS:
     void on_actNew_triggered();
@@ -84,6 +86,10 @@ public Q_SLOTS:
     void on_actQuickPrint_triggered();
     void on_actPrinterSetup_triggered();
     void on_actExportToVFF_triggered();
+    void on_actEditResources_triggered();
+    void on_actOptions_triggered();
+    // Places a newly made item on the current poster and takes ownership of it.
+    void itemCreatedSlot(QGraphicsItem *pItem);
     void on_actBringForward_triggered();
     void on_actSendBackward_triggered();
     void on_actBringToFront_triggered();
@@ -173,6 +179,8 @@ private:
     std::unique_ptr<HelpLauncher> m_helpLauncher;
     std::unique_ptr<Printer> m_printer;
     std::unique_ptr<AutoSaver> m_autoSaver;
+    // Made on first use; a window of its own, owned here.
+    std::unique_ptr<ResourcesBrowserDialog> m_resourcesBrowser;
     // The program's clipboard, shared by all tabs; its copies go before the application does.
     std::unique_ptr<PasteList> m_clipboard;
 };

@@ -14,8 +14,10 @@
 #include "items/drawingitem.h"
 #include "items/group.h"
 #include "items/pixmapitem.h"
+#include "items/symbolitem.h"
 #include "platform/dialogscript.h"
 #include "platform/helplauncher.h"
+#include "resources/widgets/resourcesbrowserdialog.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void formHasEveryCommand();
     void menusInOrder();
     void commandStatesWithoutTab();
+    void resourceBrowserOpensOnceAndClosesWithWindow();
+    void createdItemLandsOnPoster();
     void newPosterOpensTabWithLayerPanel();
     void layerChangesUndoAndRedo();
     void exportToVffFollowsRollAndSize_data();
@@ -192,6 +196,52 @@ void tst_MainWindow::commandStatesWithoutTab()
           "actZoomWindow", "actUndo", "actRedo", "actPaste", "actCut", "actDelete",
           "actAlignObjsLeft", "actExportToVFF"})
         QVERIFY2(!window.action(QLatin1String(name))->isEnabled(), name);
+}
+
+void tst_MainWindow::resourceBrowserOpensOnceAndClosesWithWindow()
+{
+    MainWindow window;
+    window.show();
+    QAction *browse = window.action(QStringLiteral("actEditResources"));
+    QVERIFY(browse->isEnabled());
+    browse->trigger();
+    ResourcesBrowserDialog *browser = window.resourcesBrowser();
+    QVERIFY(browser);
+    QVERIFY(browser->isVisible());
+    QVERIFY(!browser->parent());
+    browse->trigger();
+    QCOMPARE(window.resourcesBrowser(), browser);
+    QVERIFY(window.close());
+    QVERIFY(!browser->isVisible());
+}
+
+void tst_MainWindow::createdItemLandsOnPoster()
+{
+    MainWindow window;
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='20'>"
+                           "<rect width='10' height='20'/></svg>";
+    // Without a poster the item is dropped (the sanitizer would report a leak).
+    auto *orphan = new SymbolItem(nullptr);
+    QVERIFY(orphan->setSvgBytes(svg, nullptr));
+    window.itemCreatedSlot(orphan);
+
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Config::instance().setSnapToGrid(true);
+    auto *symbol = new SymbolItem(nullptr);
+    QVERIFY(symbol->setSvgBytes(svg, nullptr));
+    window.itemCreatedSlot(symbol);
+    Scene *scene = tab->scene();
+    QCOMPARE(symbol->scene(), scene);
+    QVERIFY(symbol->isSelected());
+    QCOMPARE(scene->history()->undoCount(), 1);
+    // A quarter of the poster in its tighter direction, centred exactly despite snapping.
+    const QSizeF poster = scene->posterSize();
+    const QRectF placed = symbol->sceneBoundingRect();
+    QCOMPARE(qMax(placed.width() / poster.width(), placed.height() / poster.height()), 0.25);
+    QVERIFY(qAbs(placed.center().x() - poster.width() / 2) < 1e-6);
+    QVERIFY(qAbs(placed.center().y() - poster.height() / 2) < 1e-6);
+    QVERIFY(Config::instance().isSnapToGrid());
 }
 
 void tst_MainWindow::newPosterOpensTabWithLayerPanel()

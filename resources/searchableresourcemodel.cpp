@@ -1,0 +1,172 @@
+#include "searchableresourcemodel.h"
+
+#include "resourcequeryworker.h"
+
+#include <artbank.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+SearchableResourceModel::SearchableResourceModel(QObject *parent)
+    : ResourceModel(parent)
+    , m_generation(std::make_shared<std::atomic<quint64>>(0))
+    , m_thread(new QThread)
+    , m_worker(new ResourceQueryWorker(m_generation))
+{
+    m_thread->setObjectName(QStringLiteral("ResourceQueries"));
+    m_worker->moveToThread(m_thread);
+    connect(m_worker, &ResourceQueryWorker::pageLoaded, this, &SearchableResourceModel::pageLoaded);
+    connect(m_worker, &ResourceQueryWorker::totalCounted, this,
+            &SearchableResourceModel::totalCounted);
+    m_thread->start();
+}
+
+SearchableResourceModel::~SearchableResourceModel()
+{
+    // Requests still queued belong to no current query and are skipped; one already running
+    // finishes before the thread stops.
+    ++*m_generation;
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+    delete m_thread;
+}
+
+void SearchableResourceModel::setRepository(pdrRepository *repository)
+{
+    ++*m_generation;
+    ResourceModel::setRepository(repository);
+    m_query = ResourceQuery();
+    finishQuery();
+    m_total = 0;
+    const QString path
+        = repository ? QFile::decodeName(pdrGetRepositoryPath(repository)) : QString();
+    ResourceQueryWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        m_worker, [worker, path] { worker->openRepository(path); }, Qt::QueuedConnection);
+}
+
+QByteArray SearchableResourceModel::keywordQuery(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("\\W+"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    return text.split(separators, Qt::SkipEmptyParts).join(QStringLiteral(" OR ")).toUtf8();
+}
+
+void SearchableResourceModel::search(const QString &text, const QList<Category> &excluded)
+{
+    ResourceQuery query;
+    query.method = ResourceQuery::Keywords;
+    query.keywords = keywordQuery(text);
+    for (const Category &category : excluded)
+        query.excludedCategoryIds.append(category.id);
+    startQuery(query);
+}
+
+void SearchableResourceModel::browseCategory(int32_t categoryId)
+{
+    ResourceQuery query;
+    query.method = ResourceQuery::Category;
+    query.categoryId = categoryId;
+    startQuery(query);
+}
+
+void SearchableResourceModel::browseTag(int32_t tagId)
+{
+    ResourceQuery query;
+    query.method = ResourceQuery::Tag;
+    query.tagId = tagId;
+    startQuery(query);
+}
+
+void SearchableResourceModel::startQuery(const ResourceQuery &query)
+{
+    ++*m_generation;
+    dropRows();
+    m_query = query;
+    m_total = -1;
+    m_ended = false;
+    const bool runnable
+        = repository() && !(query.method == ResourceQuery::Keywords && query.keywords.isEmpty());
+    if (!runnable) {
+        m_total = 0;
+        finishQuery();
+        return;
+    }
+    requestNextPage();
+}
+
+void SearchableResourceModel::requestNextPage()
+{
+    const quint64 generation = m_generation->load();
+    const ResourceQuery query = m_query;
+    const int offset = int(loadedRows());
+    const int wanted = m_maxResults;
+    // The first page of a query also has the total counted, once.
+    const bool countAfter = offset == 0;
+    ResourceQueryWorker *worker = m_worker;
+    setLoading(true);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker, generation, query, offset, wanted, countAfter] {
+            worker->loadPage(generation, query, offset, wanted, countAfter);
+        },
+        Qt::QueuedConnection);
+}
+
+void SearchableResourceModel::finishQuery()
+{
+    m_ended = true;
+    setLoading(false);
+}
+
+void SearchableResourceModel::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged(loading);
+}
+
+bool SearchableResourceModel::canFetchMore(const QModelIndex &parent) const
+{
+    if (parent.isValid() || m_loading || m_ended)
+        return false;
+    return m_total < 0 || loadedRows() < m_total;
+}
+
+void SearchableResourceModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        requestNextPage();
+}
+
+void SearchableResourceModel::pageLoaded(quint64 generation, int offset, int wanted,
+                                         const QList<ResourceItem> &rows)
+{
+    if (generation != m_generation->load() || offset != loadedRows())
+        return;
+    appendRows(rows);
+    if (rows.size() < wanted) {
+        // The repository had fewer rows than counted (or the read failed): the query ends here.
+        m_total = int(loadedRows());
+        finishQuery();
+        return;
+    }
+    if (m_total >= 0 && loadedRows() >= m_total) {
+        m_total = int(loadedRows());
+        finishQuery();
+        return;
+    }
+    setLoading(false);
+}
+
+void SearchableResourceModel::totalCounted(quint64 generation, int total)
+{
+    if (generation != m_generation->load() || m_ended)
+        return;
+    m_total = qMax(total, int(loadedRows()));
+    if (!m_loading && loadedRows() >= m_total)
+        finishQuery();
+}
