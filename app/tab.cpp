@@ -209,6 +209,8 @@ void Tab::zoomToWindow()
 
 void Tab::zoomChangedSlot(qreal zoom)
 {
+    // Grips keep their size on screen.
+    m_scene->repositionGrips();
     CanvasItem *primary
         = m_scene->selectionGroup() ? m_scene->selectionGroup() : m_scene->primaryItem();
     if (primary)

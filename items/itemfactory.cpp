@@ -3,6 +3,8 @@
 #include "document/canvasitem.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
+#include "items/shapeitem.h"
+#include "items/smartshape.h"
 
 #include <memory>
 
@@ -13,6 +15,10 @@ CanvasItem *createItem(int typeCode, Layer *layer)
         return new DrawingItem(layer);
     case CurveItemType:
         return new CurveItem(layer);
+    case ShapeItemType:
+        return new ShapeItem(layer);
+    case SmartShapeType:
+        return new SmartShape(layer, 0.0, SmartShape::defaultLength);
     default:
         return nullptr;
     }
