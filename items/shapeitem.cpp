@@ -130,6 +130,9 @@ ShapeItem *ShapeItem::createForPalette(const QString &name, const ShapeState &de
     ShapeState state = defaults;
     state.name = name;
     item->applyShapeState(state, ShapeState::AllShapeFields);
+    // A new pen width keeps the item's outer size by rescaling it; the box is measured unscaled,
+    // so the shape comes out the same whatever pen the item had before the defaults.
+    item->setScale(QPointF(1.0, 1.0));
     const QSizeF boxSize = item->size();
     item->setSize(QSizeF(boxSize.width() * 25.4, boxSize.height() * 25.4));
     return item;

@@ -36,9 +36,10 @@ CanvasItem *TestItem::create(int typeCode, Layer *layer)
 
 CanvasItem *TestItem::createWithProgramKinds(int typeCode, Layer *layer)
 {
-    if (CanvasItem *item = createItem(typeCode, layer))
+    // The test item's code is the shape item's: the stored test posters hold test items.
+    if (CanvasItem *item = create(typeCode, layer))
         return item;
-    return create(typeCode, layer);
+    return createItem(typeCode, layer);
 }
 
 QVariant TestItem::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -24,7 +24,8 @@ public:
 
     // The item creator handed to the poster reader: a TestItem for its code, null otherwise.
     static CanvasItem *create(int typeCode, Layer *layer);
-    // The program's own kinds where the item factory builds them, else a TestItem for its code.
+    // A TestItem for its code (the shape item's), else the program's own kind where the item
+    // factory builds it.
     static CanvasItem *createWithProgramKinds(int typeCode, Layer *layer);
 
 protected:
