@@ -36,10 +36,9 @@ CanvasItem *TestItem::create(int typeCode, Layer *layer)
 
 CanvasItem *TestItem::createWithProgramKinds(int typeCode, Layer *layer)
 {
-    // The test item's code is the shape item's: the stored test posters hold test items.
-    if (CanvasItem *item = create(typeCode, layer))
+    if (CanvasItem *item = createItem(typeCode, layer))
         return item;
-    return createItem(typeCode, layer);
+    return create(typeCode, layer);
 }
 
 QVariant TestItem::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -24,8 +24,7 @@ public:
 
     // The item creator handed to the poster reader: a TestItem for its code, null otherwise.
     static CanvasItem *create(int typeCode, Layer *layer);
-    // A TestItem for its code (the shape item's), else the program's own kind where the item
-    // factory builds it.
+    // The program's own kinds where the item factory builds them, else a TestItem for its code.
     static CanvasItem *createWithProgramKinds(int typeCode, Layer *layer);
 
 protected:
