@@ -9,6 +9,7 @@
 #include "document/posterwriter.h"
 #include "document/scene.h"
 #include "items/itemfactory.h"
+#include "items/shapeitem.h"
 #include "view/displayview.h"
 #include "view/ruler.h"
 
@@ -112,8 +113,11 @@ bool Tab::load(const QString &path)
         m_errorString = tr("Could not open file \"%1\" (%2).").arg(path, file.errorString());
         return false;
     }
+    // Shapes this program does not know are named in one warning after the read.
+    ShapeItem::ReadWarning unknownShapes;
     PosterReader reader(m_scene, &createItem);
     if (!reader.read(&file)) {
+        unknownShapes.dismiss();
         m_errorString = reader.errorString();
         return false;
     }

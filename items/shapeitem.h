@@ -46,6 +46,8 @@ public:
         ReadWarning &operator=(const ReadWarning &) = delete;
 
         QStringList unknownNames() const { return m_unknownNames; }
+        // Forgets the names, e.g. when the read failed and its error is all the user needs.
+        void dismiss() { m_unknownNames.clear(); }
 
     private:
         friend class ShapeItem;
