@@ -16,6 +16,10 @@
 #include "items/pathitem.h"
 #include "items/pathstate.h"
 #include "items/strokefillwidget.h"
+#include "items/textcommands.h"
+#include "items/textitem.h"
+#include "items/textstate.h"
+#include "items/widgets/textedit.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
 
@@ -27,13 +31,18 @@
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -129,14 +138,12 @@ const QStringList unavailableActions{
     QStringLiteral("actDelete"),       QStringLiteral("actDimensions"),
     QStringLiteral("actLock"),         QStringLiteral("actEditResources"),
     QStringLiteral("actOptions"),      QStringLiteral("actGroup"),
-    QStringLiteral("actUngroup"),      QStringLiteral("actBold"),
-    QStringLiteral("actItalic"),       QStringLiteral("actUnderline"),
-    QStringLiteral("actLeft"),         QStringLiteral("actCenter"),
-    QStringLiteral("actRight"),        QStringLiteral("actVertical"),
+    QStringLiteral("actUngroup"),
 };
 
 const int fontSizes[]
     = {8, 24, 40, 72, 120, 168, 216, 264, 312, 360, 408, 456, 600, 744, 1320, 1896};
+constexpr int fontSizeCount = int(std::size(fontSizes));
 
 // Visible items of the current layer that are not inside a group can be selected all at once.
 bool hasSelectableItemsOnCurrentLayer(const Scene *scene)
@@ -196,6 +203,11 @@ MainWindow::MainWindow(QWidget *parent)
     connect(&config, &Config::unitsChangedSignal, this, &MainWindow::unitsChangedSlot);
     connect(&config, &Config::showRulersChangedSignal, this, &MainWindow::showRulersChangedSlot);
     connect(&config, &Config::colorsChangedSignal, this, &MainWindow::colorsChangedSlot);
+    connect(m_fontBox, &QFontComboBox::currentFontChanged, this,
+            &MainWindow::fontFamilyChangedSlot);
+    connect(m_sizeBox, &QComboBox::textActivated, this, &MainWindow::fontSizeChangedSlot);
+    // Text items ask the user for their text through the window's one "Enter Text" dialog.
+    TextItem::setTextEditor([this](const QString &text) { return textEdit()->edit(text); });
     auto zoomInShortcut = new QShortcut(QKeySequence(tr("Ctrl+=")), this);
     connect(zoomInShortcut, &QShortcut::activated, action(QStringLiteral("actZoomIn")),
             &QAction::trigger);
@@ -214,7 +226,17 @@ MainWindow::MainWindow(QWidget *parent)
     m_actionsLive = true;
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    TextItem::setTextEditor({});
+}
+
+TextEdit *MainWindow::textEdit()
+{
+    if (!m_textEdit)
+        m_textEdit = new TextEdit(this);
+    return m_textEdit;
+}
 
 void MainWindow::createActions()
 {
@@ -488,8 +510,17 @@ void MainWindow::refreshTabActions(Tab *tab)
 
     const bool hasFont = primary && primary->hasFont();
     refreshFontActions(hasFont ? primary->font() : Config::instance().defaultFont(), hasFont);
-    for (const char *name : {"actLeft", "actCenter", "actRight", "actVertical"})
-        setActionChecked(QLatin1String(name), false);
+    TextState textState;
+    const auto primaryText = dynamic_cast<const TextItem *>(primary);
+    if (primaryText)
+        primaryText->getTextState(textState);
+    setActionChecked(QStringLiteral("actLeft"),
+                     primaryText && textState.alignment == TextState::LeftAligned);
+    setActionChecked(QStringLiteral("actCenter"),
+                     primaryText && textState.alignment == TextState::Centred);
+    setActionChecked(QStringLiteral("actRight"),
+                     primaryText && textState.alignment == TextState::RightAligned);
+    setActionChecked(QStringLiteral("actVertical"), primaryText && textState.vertical);
 
     m_lockIcon->showFor(primary && primary->isLocked());
 }
@@ -497,8 +528,19 @@ void MainWindow::refreshTabActions(Tab *tab)
 void MainWindow::refreshFontActions(const QFont &font, bool enabled)
 {
     findChild<QToolBar *>(QStringLiteral("tbFont"))->setEnabled(enabled);
+    // Showing a font is no command: with the signals open, a family the box lacks would be
+    // replaced by the box's pick and written back to the item.
+    const QSignalBlocker fontBlocker(m_fontBox);
     m_fontBox->setCurrentFont(font);
-    const qreal size = font.pointSizeF();
+    showFontSize(font.pointSizeF());
+    setActionChecked(QStringLiteral("actBold"), font.weight() > QFont::Normal);
+    setActionChecked(QStringLiteral("actItalic"), font.style() != QFont::StyleNormal);
+    setActionChecked(QStringLiteral("actUnderline"), font.underline());
+}
+
+void MainWindow::showFontSize(qreal size)
+{
+    const QSignalBlocker sizeBlocker(m_sizeBox);
     if (size <= 8.0) {
         m_sizeBox->setCurrentIndex(0);
     } else {
@@ -509,9 +551,112 @@ void MainWindow::refreshFontActions(const QFont &font, bool enabled)
         else
             m_sizeBox->setEditText(sizeText);
     }
-    setActionChecked(QStringLiteral("actBold"), font.weight() > QFont::Normal);
-    setActionChecked(QStringLiteral("actItalic"), font.style() != QFont::StyleNormal);
-    setActionChecked(QStringLiteral("actUnderline"), font.underline());
+}
+
+Scene *MainWindow::currentScene() const
+{
+    Tab *tab = m_designTabs->currentTab();
+    return tab ? tab->scene() : nullptr;
+}
+
+void MainWindow::on_actBold_triggered(bool bOn)
+{
+    if (Scene *scene = currentScene())
+        TextCommands::setBold(scene, bOn);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actItalic_triggered(bool bOn)
+{
+    if (Scene *scene = currentScene())
+        TextCommands::setItalic(scene, bOn);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actUnderline_triggered(bool bOn)
+{
+    if (Scene *scene = currentScene())
+        TextCommands::setUnderline(scene, bOn);
+    updateActionsSlot();
+}
+
+void MainWindow::fontFamilyChangedSlot(const QFont &font)
+{
+    if (Scene *scene = currentScene())
+        TextCommands::setFamily(scene, font.family());
+    updateActionsSlot();
+}
+
+void MainWindow::fontSizeChangedSlot(const QString &text)
+{
+    bool isNumber = false;
+    double size = QLocale().toDouble(text.trimmed(), &isNumber);
+    if (!isNumber)
+        size = text.trimmed().toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(size)) {
+        QApplication::beep();
+        trimSizeBox();
+        // The box shows the size of the selection again rather than what was typed.
+        updateActionsSlot();
+        return;
+    }
+    if (size < 8.0) {
+        const QSignalBlocker sizeBlocker(m_sizeBox);
+        m_sizeBox->setCurrentIndex(0);
+        size = 8.0;
+    }
+    Scene *scene = currentScene();
+    const bool changed = scene && TextCommands::setPointSize(scene, size);
+    trimSizeBox();
+    showFontSize(size);
+    if (changed)
+        updateActionsSlot();
+}
+
+void MainWindow::trimSizeBox()
+{
+    // An editable box keeps what the user typed as a new entry; only the stock sizes stay.
+    const QSignalBlocker sizeBlocker(m_sizeBox);
+    while (m_sizeBox->count() > fontSizeCount)
+        m_sizeBox->removeItem(fontSizeCount);
+}
+
+void MainWindow::setTextAlignment(int code, bool on)
+{
+    if (!on)
+        return;
+    const char *names[] = {"actRight", "actCenter", "actLeft"};
+    for (int i = 0; i < 3; ++i) {
+        if (i + 1 != code)
+            setActionChecked(QLatin1String(names[i]), false);
+    }
+    if (Scene *scene = currentScene())
+        TextCommands::setAlignment(scene, code);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actLeft_triggered(bool bOn)
+{
+    setTextAlignment(TextState::LeftAligned, bOn);
+}
+
+void MainWindow::on_actCenter_triggered(bool bOn)
+{
+    setTextAlignment(TextState::Centred, bOn);
+}
+
+void MainWindow::on_actRight_triggered(bool bOn)
+{
+    setTextAlignment(TextState::RightAligned, bOn);
+}
+
+void MainWindow::on_actVertical_toggled(bool bOn)
+{
+    if (!m_actionsLive)
+        return;
+    if (Scene *scene = currentScene())
+        TextCommands::setVertical(scene, bOn);
+    updateActionsSlot();
 }
 
 void MainWindow::on_actNew_triggered()

@@ -10,7 +10,9 @@ class AboutDialog;
 class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
+class Scene;
 class StrokeFillWidget;
+class TextEdit;
 struct PathState;
 class QComboBox;
 class QFontComboBox;
@@ -76,6 +78,15 @@ public Q_SLOTS:
     void on_actMirrorX_triggered(bool bOn);
     void on_actMirrorY_triggered(bool bOn);
     void on_actShadow_triggered(bool bOn);
+    void on_actBold_triggered(bool bOn);
+    void on_actItalic_triggered(bool bOn);
+    void on_actUnderline_triggered(bool bOn);
+    void on_actLeft_triggered(bool bOn);
+    void on_actCenter_triggered(bool bOn);
+    void on_actRight_triggered(bool bOn);
+    void on_actVertical_toggled(bool bOn);
+    void fontFamilyChangedSlot(const QFont &font);
+    void fontSizeChangedSlot(const QString &text);
 
     void on_designTabs_currentChanged(int index);
     void on_designTabs_currentTabZoomChanged(qreal zoom);
@@ -111,6 +122,11 @@ private:
     void setActionChecked(const QString &objectName, bool checked);
     void refreshTabActions(Tab *tab);
     void refreshFontActions(const QFont &font, bool enabled);
+    void showFontSize(qreal size);
+    void trimSizeBox();
+    void setTextAlignment(int code, bool on);
+    Scene *currentScene() const;
+    TextEdit *textEdit();
     void showHelp(const QString &command);
     void alignObjects(Qt::Alignment flags);
     void centerObjects(int flags);
@@ -124,6 +140,7 @@ private:
     QLabel *m_statusLabel = nullptr;
     QFontComboBox *m_fontBox = nullptr;
     QComboBox *m_sizeBox = nullptr;
+    TextEdit *m_textEdit = nullptr;
     LayerWidget *m_layerWidget = nullptr;
     StrokeFillWidget *m_strokeFillWidget = nullptr;
     std::unique_ptr<HelpLauncher> m_helpLauncher;

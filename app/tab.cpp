@@ -43,6 +43,10 @@ Tab::~Tab()
     // The view goes first so that it never paints a scene that is being torn down.
     delete m_view;
     m_view = nullptr;
+    // The scene is deleted with the tab's children, when the tab is no longer a Tab: clearing it
+    // deselects its items, and the selection signal must not reach the half-destroyed tab.
+    m_scene->disconnect(this);
+    m_scene->history()->disconnect(this);
 }
 
 void Tab::createLayout()

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class QDataStream;
+class QFont;
 class QString;
 
 // Reading values of outside data without trusting the lengths it claims: a length is checked
@@ -15,6 +16,11 @@ qint64 bytesLeft(const QDataStream &stream);
 // Reads a QString as QDataStream stores it (uint32 byte count, 0xFFFFFFFF for a null string,
 // UTF-16 text). Fails, consuming nothing, when the count is odd or larger than the bytes left.
 bool readString(QDataStream &stream, QString &text);
+
+// Reads a QFont as QDataStream stores it. Fails when the family claims more bytes than are left,
+// or when the point size is not finite, not positive or above `largestSize`. A stored pixel size
+// is dropped, so that the point size is the one used.
+bool readFont(QDataStream &stream, QFont &font, double largestSize);
 
 // Reads a double and fails when the stream ran short or the number is not finite.
 bool readFinite(QDataStream &stream, double &value);

@@ -5,12 +5,15 @@
 #include "items/drawingitem.h"
 #include "items/shapeitem.h"
 #include "items/smartshape.h"
+#include "items/textitem.h"
 
 #include <memory>
 
 CanvasItem *createItem(int typeCode, Layer *layer)
 {
     switch (typeCode) {
+    case TextItemType:
+        return new TextItem(layer);
     case DrawingItemType:
         return new DrawingItem(layer);
     case CurveItemType:

@@ -15,15 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static int argc = 1;
     static char name[] = "fuzz_path_records";
     static char *argv[] = {name, nullptr};
-    // Items take their colours from the settings object, which lives with the application.
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    Q_UNUSED(offscreen);
+    // Items take their colours from the settings object, which lives with the application. The
+    // application is kept for the whole run: destroying it at exit would strand the font caches
+    // that text records fill.
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
 
     const QByteArray bytes
         = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (int typeCode :
-         {int(DrawingItemType), int(CurveItemType), int(ShapeItemType), int(SmartShapeType)}) {
+    for (int typeCode : {int(DrawingItemType), int(CurveItemType), int(ShapeItemType),
+                         int(SmartShapeType), int(TextItemType)}) {
         const std::unique_ptr<CanvasItem> item = ItemRecordBytes::read(bytes, typeCode);
         if (!item)
             continue;

@@ -1,8 +1,8 @@
 // Writes the seed posters of the poster reader's corpus into the folder given as argument: an
 // empty poster, one with items on two layers, one with a hidden layer, one without preview
 // image data worth decoding (a long banner), two with curves and drawings under every path
-// effect, and one with every stock shape and line. The vector posters are wide and low, so that
-// their previews stay small.
+// effect, one with text items in every layout and one with every stock shape and line. The
+// vector posters are wide and low, so that their previews stay small.
 #include "document/layer.h"
 #include "document/posterwriter.h"
 #include "document/scene.h"
@@ -12,6 +12,7 @@
 #include "items/smartshape.h"
 #include "items/stockshapes.h"
 #include "items/stocksmartshapes.h"
+#include "items/textitem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +72,34 @@ static void addDrawing(Scene &scene, const QPointF &position, quint16 effects)
     drawing->setPenWidth(1.5);
     drawing->setScale(QPointF(1.5, 0.75));
     drawing->setPosition(position);
+}
+
+static TextItem *addText(Scene &scene, const QString &text, const QPointF &position)
+{
+    auto *item = new TextItem(scene.currentLayer());
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(24.0);
+    item->setFont(font);
+    item->setText(text);
+    scene.addCanvasItem(item, scene.currentLayer()->id());
+    item->setPosition(position);
+    return item;
+}
+
+static void addTexts(Scene &scene)
+{
+    addText(scene, QStringLiteral("Plain"), QPointF(5.0, 5.0));
+    TextItem *bulleted = addText(scene, QStringLiteral("one\ntwo"), QPointF(60.0, 5.0));
+    bulleted->setBullets(true);
+    bulleted->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    TextItem *vertical = addText(scene, QStringLiteral("Up"), QPointF(120.0, 5.0));
+    vertical->setVertical(true);
+    setEffects(vertical, PathItem::Shadow | PathItem::Arch);
+    TextItem *curved = addText(scene, QStringLiteral("Curved text"), QPointF(160.0, 5.0));
+    QPainterPath curve(QPointF(0.0, 20.0));
+    curve.cubicTo(QPointF(20.0, 0.0), QPointF(60.0, 40.0), QPointF(80.0, 20.0));
+    curved->setBaselineCurve(curve);
+    addText(scene, QStringLiteral("  "), QPointF(260.0, 5.0));
 }
 
 int main(int argc, char **argv)
@@ -136,6 +165,11 @@ int main(int argc, char **argv)
         shapes.addCanvasItem(line, shapes.currentLayer()->id());
     }
     written &= writePoster(shapes, folder.filePath(QStringLiteral("shapes.tzf")));
+
+    Scene texts;
+    texts.setPosterSize(QSizeF(600.0, 60.0));
+    addTexts(texts);
+    written &= writePoster(texts, folder.filePath(QStringLiteral("texts.tzf")));
 
     return written ? 0 : 1;
 }

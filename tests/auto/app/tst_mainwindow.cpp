@@ -8,11 +8,15 @@
 #include "document/layer.h"
 #include "document/layerwidget.h"
 #include "document/scene.h"
+#include "items/textitem.h"
+#include "items/textstate.h"
 #include "platform/dialogscript.h"
 #include "platform/helplauncher.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
+#include <QFontComboBox>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
@@ -40,6 +44,9 @@ private Q_SLOTS:
     void helpWithoutViewerSaysSo();
     void droppedPosterOpens_data();
     void droppedPosterOpens();
+    void fontCommandsOnTextItem();
+    void fontSizeBox_data();
+    void fontSizeBox();
 
 private:
     static QString settingsPath();
@@ -296,6 +303,96 @@ void tst_MainWindow::droppedPosterOpens()
     QApplication::sendEvent(&window, &drop);
     QTEST(window.designTabs()->count() == 1, "opens");
     QTEST(enter.isAccepted(), "opens");
+}
+
+// A text item in Arial 72 pt, right aligned and vertical, selected on a new poster.
+static TextItem *selectedText(MainWindow &window, Tab *tab)
+{
+    Scene *scene = tab->scene();
+    auto *item = new TextItem(scene->currentLayer());
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(72);
+    font.setBold(true);
+    item->setFont(font);
+    item->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    item->setVertical(true);
+    item->setText(QStringLiteral("Text"));
+    scene->addCanvasItemToCurrentLayer(item);
+    item->setSelected(true);
+    window.updateActionsSlot();
+    return item;
+}
+
+void tst_MainWindow::fontCommandsOnTextItem()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    TextItem *item = selectedText(window, tab);
+
+    QVERIFY(window.findChild<QToolBar *>(QStringLiteral("tbFont"))->isEnabled());
+    QVERIFY(window.action(QStringLiteral("actBold"))->isChecked());
+    QVERIFY(window.action(QStringLiteral("actRight"))->isChecked());
+    QVERIFY(!window.action(QStringLiteral("actLeft"))->isChecked());
+    QVERIFY(window.action(QStringLiteral("actVertical"))->isChecked());
+    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("sizeBox"))->currentText(),
+             QStringLiteral("72"));
+    // Showing the font never writes the box's own pick back to the item.
+    QCOMPARE(item->font().family(), QStringLiteral("Arial"));
+
+    window.action(QStringLiteral("actBold"))->trigger();
+    QCOMPARE(item->font().weight(), QFont::Normal);
+    window.action(QStringLiteral("actLeft"))->trigger();
+    QCOMPARE(item->alignment(), int(Qt::AlignTop | Qt::AlignLeft));
+    QVERIFY(!window.action(QStringLiteral("actRight"))->isChecked());
+    QCOMPARE(tab->scene()->history()->undoCount(), 0);
+
+    window.action(QStringLiteral("actVertical"))->trigger();
+    QVERIFY(!item->isVertical());
+    QCOMPARE(tab->scene()->history()->undoCount(), 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QVERIFY(item->isVertical());
+    QVERIFY(window.action(QStringLiteral("actVertical"))->isChecked());
+
+    auto *familyBox = window.findChild<QFontComboBox *>(QStringLiteral("fontBox"));
+    familyBox->setCurrentFont(QFont(QStringLiteral("Liberation Serif")));
+    QCOMPARE(item->font().family(), QStringLiteral("Liberation Serif"));
+}
+
+void tst_MainWindow::fontSizeBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("undoSteps");
+
+    QTest::newRow("below the smallest entry") << "5" << 8.0 << "8" << 1;
+    QTest::newRow("not an entry") << "100" << 100.0 << "100" << 1;
+    QTest::newRow("an entry") << "120" << 120.0 << "120" << 1;
+    QTest::newRow("same size") << "72" << 72.0 << "72" << 0;
+    QTest::newRow("not a number") << "big" << 72.0 << "72" << 0;
+}
+
+void tst_MainWindow::fontSizeBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, points);
+    QFETCH(QString, shown);
+    QFETCH(int, undoSteps);
+
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    TextItem *item = selectedText(window, tab);
+    auto *sizeBox = window.findChild<QComboBox *>(QStringLiteral("sizeBox"));
+    sizeBox->setFocus();
+    sizeBox->setEditText(typed);
+    QTest::keyClick(sizeBox, Qt::Key_Return);
+
+    QCOMPARE(item->font().pointSizeF(), points);
+    QCOMPARE(sizeBox->count(), 16);
+    QCOMPARE(sizeBox->currentText(), shown);
+    QCOMPARE(tab->scene()->history()->undoCount(), undoSteps);
 }
 
 QTEST_MAIN(tst_MainWindow)

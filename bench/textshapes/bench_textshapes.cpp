@@ -1,0 +1,207 @@
+// Measures a poster of many text items as a whole: laying them out, saving the poster with
+// PosterWriter and opening it with PosterReader through a file, and rendering it at 300 dpi
+// section by section, as the print pipeline does, into 32-bit images. Prints the median wall
+// time of several runs per step, the layout cost per item and the peak resident memory.
+//
+// Usage: bench_textshapes [text count] [runs]
+#include "app/config.h"
+#include "document/layer.h"
+#include "document/posterreader.h"
+#include "document/posterwriter.h"
+#include "document/scene.h"
+#include "items/itemfactory.h"
+#include "items/textitem.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A 36 x 46 inch poster on the wide roll.
+const QSizeF posterSize(914.4, 1168.4);
+constexpr double dotsPerMillimetre = 300.0 / 25.4;
+
+const std::array<const char *, 4> families{"Arial", "Times New Roman", "Courier New", "Arial"};
+const std::array<const char *, 5> texts{
+    "Grand Opening", "Sale\nToday only", "Fresh bread\nCoffee\nCakes", "ABC", "Welcome to our shop",
+};
+
+long peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+double medianMilliseconds(int runs, const std::function<void()> &step)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+// Cycles through horizontal lines in the three alignments, bullets, vertical text and text on a
+// curve, under a few effects.
+void addText(Scene &scene, Layer *layer, int index, int columns)
+{
+    auto *item = new TextItem(layer);
+    QFont font(QLatin1String(families.at(index % families.size())));
+    font.setPointSizeF(12.0 + (index % 7) * 6.0);
+    font.setBold(index % 5 == 0);
+    font.setItalic(index % 7 == 0);
+    item->setFont(font);
+    const int layout = index % 6;
+    if (layout < 3) {
+        const int flags[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        item->setAlignment(Qt::AlignTop | flags[layout]);
+    }
+    item->setBullets(layout == 3);
+    item->setVertical(layout == 4);
+    item->setText(QLatin1String(texts.at(index % texts.size())));
+    if (layout == 5) {
+        QPainterPath curve(QPointF(0.0, 20.0));
+        curve.cubicTo(QPointF(30.0, 0.0), QPointF(60.0, 40.0), QPointF(90.0, 20.0));
+        item->setBaselineCurve(curve);
+    }
+    scene.addCanvasItem(item, layer->id());
+    if (index % 4 == 1)
+        item->setShadowOffset(QPointF(0.5, 0.5));
+    item->setEffects(index % 4 == 1 ? PathItem::Shadow : index % 4 == 2 ? PathItem::Arch : 0);
+    item->CanvasItem::setRotation((index * 37) % 360);
+    const QSizeF cell(posterSize.width() / columns, posterSize.height() / columns);
+    item->setPosition(QPointF((index % columns) * cell.width() + 0.5,
+                              (index / columns % columns) * cell.height() + 0.5));
+}
+
+std::unique_ptr<Scene> generatePoster(int itemCount)
+{
+    auto scene = std::make_unique<Scene>();
+    scene->setPosterSize(posterSize);
+    scene->setPaperWidth(914.4);
+    Layer *bottom = scene->currentLayer();
+    Layer *top = scene->createLayer(QStringLiteral("Top"));
+    const int columns = int(std::ceil(std::sqrt(double(itemCount))));
+    for (int index = 0; index < itemCount; ++index)
+        addText(*scene, index < itemCount / 2 ? bottom : top, index, columns);
+    return scene;
+}
+
+bool savePoster(Scene &scene, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return PosterWriter(&scene).write(&file);
+}
+
+std::unique_ptr<Scene> openPoster(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto scene = std::make_unique<Scene>();
+    PosterReader reader(scene.get(), &createItem);
+    if (!reader.read(&file)) {
+        std::fprintf(stderr, "open failed: %s\n", qPrintable(reader.errorString()));
+        return nullptr;
+    }
+    return scene;
+}
+
+// Renders the poster in sections of at most the configured page length, one 32-bit image each,
+// as they would go to the printer one after another. Answers the number of sections.
+int renderSections(Scene &scene)
+{
+    const double sectionLength = Config::instance().maxPageLength();
+    const QSizeF size = scene.posterSize();
+    const int width = int(std::lround(size.width() * dotsPerMillimetre));
+    int sections = 0;
+    scene.setOutputMode(true);
+    for (double top = 0.0; top < size.height(); top += sectionLength, ++sections) {
+        const double length = std::min(sectionLength, size.height() - top);
+        QImage section(width, int(std::lround(length * dotsPerMillimetre)), QImage::Format_RGB32);
+        section.fill(Qt::white);
+        QPainter painter(&section);
+        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(section.size())),
+                     QRectF(0.0, top, size.width(), length), Qt::IgnoreAspectRatio);
+    }
+    scene.setOutputMode(false);
+    return sections;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int itemCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    Config::instance().setSnapToGrid(false);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("textshapes.tzf"));
+
+    // The first poster also warms the font caches, which a running program has warm.
+    generatePoster(std::min(itemCount, 50));
+    std::unique_ptr<Scene> generated;
+    const double generateTime
+        = medianMilliseconds(1, [&] { generated = generatePoster(itemCount); });
+    std::printf("generated %d texts in %.0f ms (%.3f ms per text); peak memory %ld MB\n", itemCount,
+                generateTime, generateTime / itemCount, peakResidentMegabytes());
+
+    bool saved = true;
+    const double saveTime
+        = medianMilliseconds(runs, [&] { saved &= savePoster(*generated, path); });
+    if (!saved) {
+        std::fprintf(stderr, "saving failed\n");
+        return 1;
+    }
+    std::printf("save: %.0f ms (median of %d), %lld bytes; peak memory %ld MB\n", saveTime, runs,
+                QFile(path).size(), peakResidentMegabytes());
+    generated.reset();
+
+    std::unique_ptr<Scene> opened;
+    const double openTime = medianMilliseconds(runs, [&] {
+        opened.reset();
+        opened = openPoster(path);
+    });
+    if (!opened || opened->canvasItems().size() != itemCount) {
+        std::fprintf(stderr, "opening failed\n");
+        return 1;
+    }
+    std::printf("open: %.0f ms (median of %d, %.3f ms per text); peak memory %ld MB\n", openTime,
+                runs, openTime / itemCount, peakResidentMegabytes());
+
+    const double resaveTime = medianMilliseconds(runs, [&] { saved &= savePoster(*opened, path); });
+    std::printf("save of the opened poster: %.0f ms (median of %d)\n", resaveTime, runs);
+
+    int sections = 0;
+    const int renderRuns = std::max(1, runs / 2);
+    const double renderTime
+        = medianMilliseconds(renderRuns, [&] { sections = renderSections(*opened); });
+    std::printf("render at 300 dpi: %.0f ms for %d sections (median of %d); peak memory %ld MB\n",
+                renderTime, sections, renderRuns, peakResidentMegabytes());
+    return saved ? 0 : 1;
+}
