@@ -1,5 +1,6 @@
 #include "grip.h"
 
+#include "app/config.h"
 #include "document/canvasitem.h"
 #include "document/opdim.h"
 #include "document/scene.h"
@@ -57,6 +58,10 @@ void Grip::reposition()
 
 bool Grip::attachTo(CanvasItem *item, int mode)
 {
+    // Groups are resized and turned as a whole only when the settings allow it.
+    if (item && item->graphicsItem()->type() == GroupItemType
+        && !Config::instance().isGroupRotate())
+        mode = 1;
     QGraphicsItem *graphicsItem = item ? item->graphicsItem() : nullptr;
     // A grip only joins an item of its own scene; one outside every scene would take the grip
     // out of the scene that owns it.

@@ -1,6 +1,5 @@
 #include "rotategrip.h"
 
-#include "app/config.h"
 #include "document/canvasitem.h"
 
 #include <cmath>
@@ -34,15 +33,6 @@ QPointF RotateGrip::anchorPoint(const CanvasItem &item) const
 {
     const QRectF r = item.itemRect();
     return QPointF(r.x() + 0.5 * r.width(), r.y() - 20.0 * item.pixelSize().y());
-}
-
-bool RotateGrip::attachTo(CanvasItem *item, int mode)
-{
-    // Groups turn as a whole only when the settings allow it.
-    if (item && item->graphicsItem()->type() == GroupItemType
-        && !Config::instance().isGroupRotate())
-        mode = 1;
-    return Grip::attachTo(item, mode);
 }
 
 void RotateGrip::beginDrag()

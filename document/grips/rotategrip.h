@@ -10,7 +10,6 @@ public:
     RotateGrip();
 
     QPointF anchorPoint(const CanvasItem &item) const override;
-    bool attachTo(CanvasItem *item, int mode) override;
     void beginDrag() override;
     bool dragTo(const QPointF &scenePoint, bool constrain) override;
 
