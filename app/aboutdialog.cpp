@@ -1,6 +1,6 @@
-#include "aboutdialog.h"
+#include "app/aboutdialog.h"
 
-#include "buildinfo.h"
+#include "app/buildinfo.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "buildinfo.h"
+#include "app/buildinfo.h"
 
 #ifndef TESSALY_REVISION
 #define TESSALY_REVISION "unknown"

@@ -1,4 +1,4 @@
-#include "colortext.h"
+#include "app/colortext.h"
 
 QString colorToText(const QColor &color)
 {

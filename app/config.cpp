@@ -1,7 +1,7 @@
-#include "config.h"
+#include "app/config.h"
 
-#include "colortext.h"
-#include "fontweight.h"
+#include "app/colortext.h"
+#include "app/fontweight.h"
 #include "platform/folders.h"
 
 #include <QApplication>
@@ -132,7 +132,7 @@ void Config::setDefaults()
     setSplashScreen(true);
     setOnlineHelp(false);
     setColorGraphics(true);
-    m_groupRotate = false;
+    display().setGroupRotate(false);
     m_selectionGroup = false;
     setShowGrid(true);
     m_maxPageLength = 254.0;
@@ -266,7 +266,7 @@ void Config::loadOptions(QSettings &settings)
     }
     // These two are only ever read; they have no setter.
     if (const auto rotate = readBool(settings, QStringLiteral("config/groupRotate")))
-        m_groupRotate = *rotate;
+        display().setGroupRotate(*rotate);
     if (const auto selectionGroup = readBool(settings, QStringLiteral("config/selectionGroup")))
         m_selectionGroup = *selectionGroup;
 }
@@ -337,17 +337,18 @@ void Config::save() const
     for (const QString &extension : rememberedExtensions)
         settings.setValue(QStringLiteral("dir/") + extension, m_directories.value(extension));
 
-    settings.setValue(QStringLiteral("color/paper"), colorToText(m_paperColor));
-    settings.setValue(QStringLiteral("color/ink"), colorToText(m_inkColor));
-    settings.setValue(QStringLiteral("color/grid"), colorToText(m_gridColor));
-    settings.setValue(QStringLiteral("color/margin"), colorToText(m_marginColor));
+    settings.setValue(QStringLiteral("color/paper"), colorToText(display().chosenPaperColor()));
+    settings.setValue(QStringLiteral("color/ink"), colorToText(display().chosenInkColor()));
+    settings.setValue(QStringLiteral("color/grid"), colorToText(display().gridColor()));
+    settings.setValue(QStringLiteral("color/margin"), colorToText(display().marginColor()));
     settings.setValue(QStringLiteral("color/primarySelection"),
-                      colorToText(m_primarySelectionColor));
+                      colorToText(display().primarySelectionColor()));
     settings.setValue(QStringLiteral("color/secondarySelection"),
-                      colorToText(m_secondarySelectionColor));
-    settings.setValue(QStringLiteral("color/groupSelection"), colorToText(m_groupSelectionColor));
+                      colorToText(display().secondarySelectionColor()));
+    settings.setValue(QStringLiteral("color/groupSelection"),
+                      colorToText(display().groupSelectionColor()));
     settings.setValue(QStringLiteral("color/multipleSelection"),
-                      colorToText(m_multipleSelectionColor));
+                      colorToText(display().multipleSelectionColor()));
 
     settings.setValue(QStringLiteral("config/units"), m_units);
     settings.setValue(QStringLiteral("config/barcodeEscape"), m_barcodeEscape);
@@ -361,7 +362,7 @@ void Config::save() const
     settings.setValue(QStringLiteral("config/gridSizeImperialHeight"), m_gridSizeImperial.height());
     settings.setValue(QStringLiteral("config/gridSizePointsWidth"), m_gridSizePoints.width());
     settings.setValue(QStringLiteral("config/gridSizePointsHeight"), m_gridSizePoints.height());
-    settings.setValue(QStringLiteral("config/snapToGrid"), m_snapToGrid);
+    settings.setValue(QStringLiteral("config/snapToGrid"), display().isSnapToGrid());
     settings.setValue(QStringLiteral("config/showRulers"), m_showRulers);
     settings.setValue(QStringLiteral("config/splashScreen"), m_splashScreen);
     settings.setValue(QStringLiteral("config/onlineHelp"), m_onlineHelp);
@@ -383,59 +384,11 @@ void Config::setUnits(int units)
     if (!isKnownUnit(units) || units == m_units)
         return;
     m_units = units;
+    display().setUnits(units);
+    updateGridSpacing();
     m_posterOptionsModified = true;
     Q_EMIT unitsChangedSignal(units);
     Q_EMIT colorsChangedSignal();
-}
-
-QColor Config::paperColor() const
-{
-    return m_outputPrinter ? QColor(Qt::white) : m_paperColor;
-}
-
-void Config::setPaperColor(const QColor &color)
-{
-    m_paperColor = color;
-}
-
-QColor Config::inkColor() const
-{
-    return m_outputPrinter ? QColor(Qt::black) : m_inkColor;
-}
-
-void Config::setInkColor(const QColor &color)
-{
-    m_inkColor = color;
-}
-
-void Config::setGridColor(const QColor &color)
-{
-    m_gridColor = color;
-}
-
-void Config::setMarginColor(const QColor &color)
-{
-    m_marginColor = color;
-}
-
-void Config::setPrimarySelectionColor(const QColor &color)
-{
-    m_primarySelectionColor = color;
-}
-
-void Config::setSecondarySelectionColor(const QColor &color)
-{
-    m_secondarySelectionColor = color;
-}
-
-void Config::setGroupSelectionColor(const QColor &color)
-{
-    m_groupSelectionColor = color;
-}
-
-void Config::setMultipleSelectionColor(const QColor &color)
-{
-    m_multipleSelectionColor = color;
 }
 
 bool Config::isValidGridSize(int units, const QSizeF &size)
@@ -493,20 +446,37 @@ static bool replaceGridSize(QSizeF *stored, int units, const QSizeF &size)
 
 void Config::setGridSizeMetric(const QSizeF &size)
 {
-    if (replaceGridSize(&m_gridSizeMetric, UnitsMillimeters, size))
+    if (replaceGridSize(&m_gridSizeMetric, UnitsMillimeters, size)) {
+        updateGridSpacing();
         Q_EMIT colorsChangedSignal();
+    }
 }
 
 void Config::setGridSizeImperial(const QSizeF &size)
 {
-    if (replaceGridSize(&m_gridSizeImperial, UnitsInches, size))
+    if (replaceGridSize(&m_gridSizeImperial, UnitsInches, size)) {
+        updateGridSpacing();
         Q_EMIT colorsChangedSignal();
+    }
 }
 
 void Config::setGridSizePoints(const QSizeF &size)
 {
-    if (replaceGridSize(&m_gridSizePoints, UnitsPoints, size))
+    if (replaceGridSize(&m_gridSizePoints, UnitsPoints, size)) {
+        updateGridSpacing();
         Q_EMIT colorsChangedSignal();
+    }
+}
+
+void Config::updateGridSpacing()
+{
+    display().setGridSpacing(gridSpacing());
+}
+
+void Config::setOutputPrinter(QPrinter *printer)
+{
+    m_outputPrinter = printer;
+    display().setOutputColors(printer != nullptr);
 }
 
 QSizeF Config::gridSpacing() const
@@ -515,25 +485,9 @@ QSizeF Config::gridSpacing() const
     return QSizeF(::toMillimeters(m_units, size.width()), ::toMillimeters(m_units, size.height()));
 }
 
-static double snapCoordinate(double value, double origin, double spacing)
-{
-    if (!(spacing > 0.0) || !std::isfinite(value))
-        return value;
-    return origin + spacing * std::floor((value - origin) / spacing + 0.5);
-}
-
-QPointF Config::snapToGrid(const QPointF &point, const QPointF &origin) const
-{
-    if (!m_snapToGrid)
-        return point;
-    const QSizeF spacing = gridSpacing();
-    return QPointF(snapCoordinate(point.x(), origin.x(), spacing.width()),
-                   snapCoordinate(point.y(), origin.y(), spacing.height()));
-}
-
 void Config::setSnapToGrid(bool snap)
 {
-    m_snapToGrid = snap;
+    display().setSnapToGrid(snap);
 }
 
 void Config::setShowGrid(bool show)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "units.h"
+#include "document/displaysettings.h"
+#include "document/units.h"
 
 #include "items/pathstate.h"
 
@@ -42,22 +43,32 @@ public:
     int unitDecimals() const { return ::unitDecimals(m_units); }
 
     // Colours. While an output printer is attached, paper is white and ink black.
-    QColor paperColor() const;
-    void setPaperColor(const QColor &color);
-    QColor inkColor() const;
-    void setInkColor(const QColor &color);
-    QColor gridColor() const { return m_gridColor; }
-    void setGridColor(const QColor &color);
-    QColor marginColor() const { return m_marginColor; }
-    void setMarginColor(const QColor &color);
-    QColor primarySelectionColor() const { return m_primarySelectionColor; }
-    void setPrimarySelectionColor(const QColor &color);
-    QColor secondarySelectionColor() const { return m_secondarySelectionColor; }
-    void setSecondarySelectionColor(const QColor &color);
-    QColor groupSelectionColor() const { return m_groupSelectionColor; }
-    void setGroupSelectionColor(const QColor &color);
-    QColor multipleSelectionColor() const { return m_multipleSelectionColor; }
-    void setMultipleSelectionColor(const QColor &color);
+    // They live in the model's display settings, which the poster model reads.
+    QColor paperColor() const { return display().paperColor(); }
+    void setPaperColor(const QColor &color) { display().setPaperColor(color); }
+    QColor inkColor() const { return display().inkColor(); }
+    void setInkColor(const QColor &color) { display().setInkColor(color); }
+    QColor gridColor() const { return display().gridColor(); }
+    void setGridColor(const QColor &color) { display().setGridColor(color); }
+    QColor marginColor() const { return display().marginColor(); }
+    void setMarginColor(const QColor &color) { display().setMarginColor(color); }
+    QColor primarySelectionColor() const { return display().primarySelectionColor(); }
+    void setPrimarySelectionColor(const QColor &color)
+    {
+        display().setPrimarySelectionColor(color);
+    }
+    QColor secondarySelectionColor() const { return display().secondarySelectionColor(); }
+    void setSecondarySelectionColor(const QColor &color)
+    {
+        display().setSecondarySelectionColor(color);
+    }
+    QColor groupSelectionColor() const { return display().groupSelectionColor(); }
+    void setGroupSelectionColor(const QColor &color) { display().setGroupSelectionColor(color); }
+    QColor multipleSelectionColor() const { return display().multipleSelectionColor(); }
+    void setMultipleSelectionColor(const QColor &color)
+    {
+        display().setMultipleSelectionColor(color);
+    }
 
     // Grid spacings per unit, each in its own unit; gridSpacing() gives the current one in mm.
     double gridSizeMetricWidth() const { return m_gridSizeMetric.width(); }
@@ -75,9 +86,12 @@ public:
     QSizeF gridSpacing() const;
     // Snaps each coordinate to origin + spacing × n when snapping is on; otherwise returns the
     // point unchanged. Halves round up.
-    QPointF snapToGrid(const QPointF &point, const QPointF &origin) const;
+    QPointF snapToGrid(const QPointF &point, const QPointF &origin) const
+    {
+        return display().snapToGrid(point, origin);
+    }
 
-    bool isSnapToGrid() const { return m_snapToGrid; }
+    bool isSnapToGrid() const { return display().isSnapToGrid(); }
     void setSnapToGrid(bool snap);
     bool isShowGrid() const { return m_showGrid; }
     void setShowGrid(bool show);
@@ -89,7 +103,7 @@ public:
     void setOnlineHelp(bool online);
     bool isColorGraphics() const { return m_colorGraphics; }
     void setColorGraphics(bool color);
-    bool isGroupRotate() const { return m_groupRotate; }
+    bool isGroupRotate() const { return display().isGroupRotate(); }
     bool isSelectionGroup() const { return m_selectionGroup; }
 
     bool isBarcodeEscape() const { return m_barcodeEscape; }
@@ -136,7 +150,7 @@ public:
     void setPosterOptionsModified(bool modified) { m_posterOptionsModified = modified; }
 
     // The printer that output is drawn for, or null.
-    void setOutputPrinter(QPrinter *printer) { m_outputPrinter = printer; }
+    void setOutputPrinter(QPrinter *printer);
     QPrinter *outputPrinter() const { return m_outputPrinter; }
     // Output dots per millimetre in x and y (exchanged when `swap` is true).
     QSizeF dotsPerMillimetre(bool swap = false) const;
@@ -165,26 +179,18 @@ private:
     void loadDefaultFont(QSettings &settings);
     void buildDefaultPathStates();
     static bool isValidGridSize(int units, const QSizeF &size);
+    static DisplaySettings &display() { return DisplaySettings::instance(); }
+    void updateGridSpacing();
 
     int m_units = UnitsInches;
-    QColor m_paperColor;
-    QColor m_inkColor;
-    QColor m_gridColor;
-    QColor m_marginColor;
-    QColor m_primarySelectionColor;
-    QColor m_secondarySelectionColor;
-    QColor m_groupSelectionColor;
-    QColor m_multipleSelectionColor;
     QSizeF m_gridSizeMetric;
     QSizeF m_gridSizeImperial;
     QSizeF m_gridSizePoints;
-    bool m_snapToGrid = false;
     bool m_showGrid = true;
     bool m_showRulers = true;
     bool m_splashScreen = true;
     bool m_onlineHelp = false;
     bool m_colorGraphics = true;
-    bool m_groupRotate = false;
     bool m_selectionGroup = false;
     bool m_barcodeEscape = true;
     QString m_codabarStartStop;

@@ -1,7 +1,7 @@
-#include "displayviewtabwidget.h"
+#include "app/displayviewtabwidget.h"
 
-#include "filedialogs.h"
-#include "tab.h"
+#include "app/filedialogs.h"
+#include "app/tab.h"
 
 #include "document/canvasitem.h"
 #include "document/scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "units.h"
+#include "document/units.h"
 
 #include <QMarginsF>
 #include <QPoint>

@@ -1,6 +1,6 @@
-#include "filedialogs.h"
+#include "app/filedialogs.h"
 
-#include "config.h"
+#include "app/config.h"
 
 #include "platform/dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "fontweight.h"
+#include "app/fontweight.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "tessalyapp.h"
+#include "app/tessalyapp.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,4 +1,4 @@
-#include "statusicon.h"
+#include "app/statusicon.h"
 
 StatusIcon::StatusIcon(const QString &picturePath, QWidget *parent)
     : QLabel(parent)

@@ -1,13 +1,14 @@
-#include "tab.h"
+#include "app/tab.h"
 
-#include "config.h"
+#include "app/config.h"
+#include "app/posteroptionssettings.h"
 
 #include "document/canvasitem.h"
-#include "document/history.h"
-#include "document/posterreader.h"
+#include "document/file/posterreader.h"
+#include "document/file/posterwriter.h"
 #include "document/postersize.h"
-#include "document/posterwriter.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/itemfactory.h"
 #include "items/shapeitem.h"
 #include "view/displayview.h"
@@ -125,7 +126,7 @@ bool Tab::load(const QString &path)
         m_errorString = reader.errorString();
         return false;
     }
-    reader.options().applyToConfig();
+    PosterOptionsSettings::apply(reader.options());
     applyPosterSize();
     m_fileName = QFileInfo(path).absoluteFilePath();
     rememberFileTime();
@@ -140,7 +141,7 @@ bool Tab::save()
         m_errorString = tr("Could not write file \"%1\" (%2).").arg(m_fileName, file.errorString());
         return false;
     }
-    PosterWriter writer(m_scene);
+    PosterWriter writer(m_scene, PosterOptionsSettings::current());
     if (!writer.write(&file)) {
         file.cancelWriting();
         m_errorString

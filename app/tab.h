@@ -1,6 +1,6 @@
 #pragma once
 
-#include "units.h"
+#include "document/units.h"
 
 #include <QDateTime>
 #include <QMarginsF>

@@ -1,7 +1,7 @@
-#include "tessalyapp.h"
+#include "app/tessalyapp.h"
 
-#include "config.h"
-#include "mainwindow.h"
+#include "app/config.h"
+#include "app/mainwindow.h"
 
 #include "platform/instanceclient.h"
 #include "platform/instanceserver.h"

@@ -11,7 +11,11 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra)
-add_compile_definitions(QT_NO_KEYWORDS_IN_HEADERS QT_USE_QSTRINGBUILDER)
+# Qt's signal and slot keywords clash with other libraries' names; the Q_ macros are used instead.
+add_compile_definitions(QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+if(TESSALY_WERROR)
+    add_compile_options(-Werror)
+endif()
 
 if(TESSALY_SANITIZE OR TESSALY_FUZZ)
     # Undefined behaviour fails the run instead of printing a line that nobody reads.

@@ -10,7 +10,8 @@ function(tessaly_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
     target_compile_definitions(${name} PRIVATE
-        TESSALY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+        TESSALY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        TESSALY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${TESSALY_ISOLATE} $<TARGET_FILE:${name}> ${ARG_ARGUMENTS})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS "unit;${ARG_LABELS}")
 endfunction()

@@ -1,12 +1,14 @@
-#include "canvasitem.h"
+#include "document/canvasitem.h"
 
-#include "app/config.h"
-#include "document/itemrecordprefix.h"
+#include "document/displaysettings.h"
+#include "document/units.h"
+
+#include "document/file/itemrecordprefix.h"
 #include "document/layer.h"
-#include "document/opdim.h"
-#include "document/oplock.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"
+#include "document/undo/opdim.h"
+#include "document/undo/oplock.h"
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>
@@ -57,7 +59,7 @@ std::optional<double> fitFactor(double target, double along, double across, doub
 CanvasItem::CanvasItem(QGraphicsItem *item, Layer *layer)
     : m_item(item)
     , m_rotation(std::make_unique<QGraphicsRotation>())
-    , m_highlightColor(Config::instance().primarySelectionColor())
+    , m_highlightColor(DisplaySettings::instance().primarySelectionColor())
     , m_serialNumber(nextSerialNumber())
 {
     m_rotation->setOrigin(QVector3D(0, 0, 0));
@@ -272,7 +274,7 @@ void CanvasItem::setPosition(const QPointF &position)
 
 void CanvasItem::setPositionUnsnapped(const QPointF &position)
 {
-    SnapSuspension suspension;
+    SnapSuspension suspension(canvasScene());
     setPosition(position);
 }
 
@@ -303,11 +305,11 @@ void CanvasItem::setOutputMode(bool on)
 
 QString CanvasItem::geometryText() const
 {
-    const Config &config = Config::instance();
+    const int units = DisplaySettings::instance().units();
     const QRectF bounds = m_item->sceneBoundingRect();
-    const int decimals = config.unitDecimals();
+    const int decimals = unitDecimals(units);
     auto shown = [&](double millimetres) {
-        return QString::number(config.fromMillimeters(millimetres), 'f', decimals);
+        return QString::number(fromMillimeters(units, millimetres), 'f', decimals);
     };
     return QStringLiteral("w:%1 h:%2 x:%3 y:%4 r:%5%6")
         .arg(shown(bounds.width()), shown(bounds.height()), shown(bounds.x()), shown(bounds.y()),
@@ -452,7 +454,7 @@ bool CanvasItem::centerOnPoster(int flags)
 QPointF CanvasItem::snapPoint(const QPointF &point) const
 {
     const Scene *scene = canvasScene();
-    if (!scene || !Config::instance().isSnapToGrid())
+    if (!scene || !scene->isSnapping())
         return point;
     return scene->snapToGrid(point);
 }
@@ -539,7 +541,7 @@ bool CanvasItem::applyLock(const bool *lock, uint mask)
 void CanvasItem::copyCommonFrom(const CanvasItem &other)
 {
     {
-        SnapSuspension suspension;
+        SnapSuspension suspension(canvasScene());
         m_item->setPos(other.m_item->pos());
     }
     setZ(other.m_z);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "itemgeometry.h"
+#include "document/itemgeometry.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "grid.h"
+#include "document/grid.h"
 
 #include <QPainter>
 

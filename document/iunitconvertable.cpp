@@ -1,4 +1,4 @@
-#include "iunitconvertable.h"
+#include "document/iunitconvertable.h"
 
 bool IUnitConvertable::convertTo(int toUnits)
 {

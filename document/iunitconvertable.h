@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/units.h"
+#include "document/units.h"
 
 // Implemented by everything that shows lengths and must follow a change of the display unit.
 // The lengths themselves stay in millimetres elsewhere; an implementation only rescales what it

@@ -1,4 +1,4 @@
-#include "layer.h"
+#include "document/layer.h"
 
 Layer::Layer(Scene *scene, int id, const QString &name)
     : m_scene(scene)

@@ -1,4 +1,4 @@
-#include "margins.h"
+#include "document/margins.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "postersize.h"
+#include "document/postersize.h"
 
 namespace Vexa {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unitconvertable.h"
+#include "document/unitconvertable.h"
 
 #include <QString>
 

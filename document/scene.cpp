@@ -1,19 +1,19 @@
-#include "scene.h"
+#include "document/scene.h"
 
-#include "app/config.h"
 #include "document/canvasitem.h"
+#include "document/displaysettings.h"
 #include "document/grid.h"
 #include "document/grips/grip.h"
 #include "document/grips/gripset.h"
-#include "document/history.h"
 #include "document/layer.h"
 #include "document/margins.h"
-#include "document/oplayercreate.h"
-#include "document/oplayerdestroy.h"
-#include "document/opmovexy.h"
-#include "document/opmovez.h"
-#include "document/opmulti.h"
 #include "document/selectionrectangle.h"
+#include "document/undo/history.h"
+#include "document/undo/oplayercreate.h"
+#include "document/undo/oplayerdestroy.h"
+#include "document/undo/opmovexy.h"
+#include "document/undo/opmovez.h"
+#include "document/undo/opmulti.h"
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>
@@ -103,7 +103,8 @@ Scene::Scene(QObject *parent)
     , m_history(new History(this))
 {
     m_history->setScene(this);
-    setBackgroundBrush(isMidGrey(Config::instance().paperColor()) ? Qt::lightGray : Qt::darkGray);
+    setBackgroundBrush(isMidGrey(DisplaySettings::instance().paperColor()) ? Qt::lightGray
+                                                                           : Qt::darkGray);
     setStickyFocus(true);
     setItemIndexMethod(QGraphicsScene::NoIndex);
     m_selectionRectangle = new SelectionRectangle;
@@ -139,7 +140,7 @@ void Scene::setPosterSize(const QSizeF &size)
 
     const double scale = pixmapScaleFor(width, height);
     QPixmap paper(pixmapSizeFor(width, height, scale));
-    paper.fill(Config::instance().paperColor());
+    paper.fill(DisplaySettings::instance().paperColor());
     if (!m_paperItem) {
         m_paperItem = new QGraphicsPixmapItem;
         m_paperItem->setZValue(paperZ);
@@ -157,7 +158,7 @@ void Scene::setPosterSize(const QSizeF &size)
 
 void Scene::setMargins(const std::optional<QMarginsF> &margins)
 {
-    const QColor color = Config::instance().marginColor();
+    const QColor color = DisplaySettings::instance().marginColor();
     if (!margins || !color.isValid()) {
         if (!margins)
             m_margins = QMarginsF();
@@ -687,7 +688,7 @@ void Scene::detachGrips()
 
 void Scene::showGrid(bool show)
 {
-    const QColor color = Config::instance().gridColor();
+    const QColor color = DisplaySettings::instance().gridColor();
     if (!show || !color.isValid()) {
         delete m_grid;
         m_grid = nullptr;
@@ -733,17 +734,23 @@ void Scene::setOutputMode(bool on)
 
 QSizeF Scene::gridSpacing() const
 {
-    const QSizeF spacing = Config::instance().gridSpacing();
+    const QSizeF spacing = DisplaySettings::instance().gridSpacing();
     auto usable = [](double length) {
-        return std::isfinite(length) && length >= Config::minimumGridSpacingMillimeters ? length
-                                                                                        : 0.0;
+        return std::isfinite(length) && length >= minimumGridSpacing ? length : 0.0;
     };
     return QSizeF(usable(spacing.width()), usable(spacing.height()));
 }
 
+bool Scene::isSnapping() const
+{
+    return !m_snappingSuspended && DisplaySettings::instance().isSnapToGrid();
+}
+
 QPointF Scene::snapToGrid(const QPointF &point) const
 {
-    const QPointF snapped = Config::instance().snapToGrid(point, gridOrigin());
+    if (!isSnapping())
+        return point;
+    const QPointF snapped = DisplaySettings::instance().snapToGrid(point, gridOrigin());
     return isFinitePoint(snapped) ? snapped : point;
 }
 
@@ -757,7 +764,7 @@ QPointF Scene::itemPositionChange(CanvasItem *item, const QPointF &proposed)
     QPointF position = proposed;
     // Snapping puts the item's visible top-left corner on the grid. Items inside groups and
     // charts move with their parent and are positioned relative to it, so they are not snapped.
-    if (!graphicsItem->parentItem() && Config::instance().isSnapToGrid()) {
+    if (!graphicsItem->parentItem() && isSnapping()) {
         const QPointF corner = graphicsItem->boundingRect().topLeft();
         position = snapToGrid(proposed + corner) - corner;
     }

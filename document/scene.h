@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/units.h"
+#include "document/units.h"
 
 #include <QGraphicsScene>
 #include <QList>
@@ -36,6 +36,8 @@ public:
     static constexpr double raisedZ = 999999999.0;
     // Items may not be moved so far that less than this much of them is left on the poster.
     static constexpr double minimumVisibleExtent = 2.0;
+    // Grid spacings below this many millimetres are unusable and switch the grid off.
+    static constexpr double minimumGridSpacing = 0.01;
 
     explicit Scene(QObject *parent = nullptr);
     ~Scene() override;
@@ -126,6 +128,10 @@ public:
     QSizeF gridSpacing() const;
     QPointF gridOrigin() const { return QPointF(m_margins.left(), m_margins.top()); }
     QPointF snapToGrid(const QPointF &point) const;
+    // Snapping follows the user's setting unless a move that must be exact suspended it.
+    bool isSnapping() const;
+    bool isSnappingSuspended() const { return m_snappingSuspended; }
+    void setSnappingSuspended(bool suspended) { m_snappingSuspended = suspended; }
 
     bool isMovingLocked() const { return m_movingLocked; }
     void setMovingLocked(bool on) { m_movingLocked = on; }
@@ -205,6 +211,7 @@ private:
     bool m_movedSincePress = false;
     bool m_movingLocked = false;
     bool m_outputMode = false;
+    bool m_snappingSuspended = false;
     // The items a left-button press may drag, with the positions they had at the press.
     QList<std::pair<CanvasItem *, QPointF>> m_movingItems;
 };

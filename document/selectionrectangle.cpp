@@ -1,4 +1,4 @@
-#include "selectionrectangle.h"
+#include "document/selectionrectangle.h"
 
 #include <QPainter>
 

@@ -1,20 +1,30 @@
 #pragma once
 
-#include "app/config.h"
+#include "document/scene.h"
 
-// Switches grid snapping off for its lifetime, so that stored positions are applied exactly.
+#include <QPointer>
+
+// Suspends snapping to the grid in a scene for its lifetime, for moves that must land exactly
+// where they are told (stored positions, undo, copies). The user's own setting is left alone.
 class SnapSuspension
 {
 public:
-    SnapSuspension()
-        : m_wasOn(Config::instance().isSnapToGrid())
+    explicit SnapSuspension(Scene *scene)
+        : m_scene(scene)
+        , m_wasSuspended(scene && scene->isSnappingSuspended())
     {
-        Config::instance().setSnapToGrid(false);
+        if (m_scene)
+            m_scene->setSnappingSuspended(true);
     }
-    ~SnapSuspension() { Config::instance().setSnapToGrid(m_wasOn); }
+    ~SnapSuspension()
+    {
+        if (m_scene)
+            m_scene->setSnappingSuspended(m_wasSuspended);
+    }
     SnapSuspension(const SnapSuspension &) = delete;
     SnapSuspension &operator=(const SnapSuspension &) = delete;
 
 private:
-    bool m_wasOn;
+    QPointer<Scene> m_scene;
+    bool m_wasSuspended;
 };

@@ -1,4 +1,4 @@
-#include "unitconvertable.h"
+#include "document/unitconvertable.h"
 
 UnitConvertable::UnitConvertable(int units, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "iunitconvertable.h"
+#include "document/iunitconvertable.h"
 
 #include <QObject>
 

@@ -41,5 +41,10 @@ int main(int argc, char **argv)
         }
     }
     std::printf("replayed %d inputs\n", replayed);
+    // An empty or missing corpus would otherwise pass without testing anything.
+    if (replayed == 0) {
+        std::fprintf(stderr, "no inputs to replay\n");
+        return 1;
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "curveitem.h"
+#include "items/curveitem.h"
 
 #include <QDataStream>
 

@@ -1,4 +1,4 @@
-#include "drawingitem.h"
+#include "items/drawingitem.h"
 
 #include <QDataStream>
 

@@ -1,4 +1,4 @@
-#include "itemfactory.h"
+#include "items/itemfactory.h"
 
 #include "document/canvasitem.h"
 #include "items/curveitem.h"

@@ -1,6 +1,6 @@
 #include "mergeitem.h"
 
-#include "document/boundedread.h"
+#include "document/file/boundedread.h"
 
 #include <QDataStream>
 

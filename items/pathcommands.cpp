@@ -1,11 +1,11 @@
-#include "pathcommands.h"
+#include "items/pathcommands.h"
 
 #include "document/canvasitem.h"
 #include "document/scene.h"
-#include "items/oppatheffect.h"
-#include "items/oppathstate.h"
 #include "items/pathitem.h"
 #include "items/pathstate.h"
+#include "items/undo/oppatheffect.h"
+#include "items/undo/oppathstate.h"
 
 namespace PathCommands {
 

@@ -1,6 +1,6 @@
-#include "pathitem.h"
+#include "items/pathitem.h"
 
-#include "app/config.h"
+#include "document/displaysettings.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"
 #include "items/pathstate.h"
@@ -44,8 +44,8 @@ PathItem::PathItem(Layer *layer)
     : QGraphicsPathItem()
     , CanvasItem(this, layer)
 {
-    setBrush(QBrush(Config::instance().inkColor(), Qt::NoBrush));
-    setPen(QPen(QBrush(Config::instance().inkColor()), 1.0, Qt::SolidLine, Qt::SquareCap,
+    setBrush(QBrush(DisplaySettings::instance().inkColor(), Qt::NoBrush));
+    setPen(QPen(QBrush(DisplaySettings::instance().inkColor()), 1.0, Qt::SolidLine, Qt::SquareCap,
                 Qt::BevelJoin));
     refreshColors();
 }
@@ -121,7 +121,7 @@ void PathItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
         painter->drawRect(frame);
     }
     if (m_effects & Shadow) {
-        const Config &config = Config::instance();
+        const DisplaySettings &config = DisplaySettings::instance();
         const QBrush shadowBrush((m_effects & Invert) ? config.paperColor() : config.inkColor());
         painter->setBrush(shadowBrush);
         painter->setPen(QPen(shadowBrush, 0.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
@@ -337,7 +337,7 @@ void PathItem::normalizeTransform()
     setTransform(QTransform(current.m11(), current.m12(), current.m13(), current.m21(),
                             current.m22(), current.m23(), 0.0, 0.0, current.m33()));
     const QPointF after = sceneBoundingRect().topLeft();
-    SnapSuspension suspension;
+    SnapSuspension suspension(canvasScene());
     setStrokeOrigin(strokeOrigin() + before - after);
 }
 
@@ -420,7 +420,7 @@ void PathItem::setPenWidth(double width)
     wider.setWidthF(width);
     setPen(wider);
     setSize(before);
-    SnapSuspension suspension;
+    SnapSuspension suspension(canvasScene());
     setPosition(at);
 }
 
@@ -685,14 +685,14 @@ void PathItem::refreshColors()
 
 QColor PathItem::strokeColor() const
 {
-    const Config &config = Config::instance();
+    const DisplaySettings &config = DisplaySettings::instance();
     return (m_effects & Invert) ? config.paperColor() : config.inkColor();
 }
 
 QColor PathItem::fillColor() const
 {
     // A shadowed item is filled with the other colour, so that its shadow shows through.
-    const Config &config = Config::instance();
+    const DisplaySettings &config = DisplaySettings::instance();
     const bool inverted = m_effects & Invert;
     if (m_effects & Shadow)
         return inverted ? config.inkColor() : config.paperColor();

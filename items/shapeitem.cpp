@@ -1,6 +1,6 @@
 #include "shapeitem.h"
 
-#include "document/boundedread.h"
+#include "document/file/boundedread.h"
 #include "items/shapestate.h"
 #include "items/stockshapes.h"
 #include "platform/dialogs.h"

@@ -1,7 +1,7 @@
 #include "smartshape.h"
 
-#include "document/boundedread.h"
-#include "document/posterreader.h"
+#include "document/file/boundedread.h"
+#include "document/file/posterreader.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"
 #include "items/storedpath.h"
@@ -232,7 +232,7 @@ QPointF SmartShape::position() const
 
 void SmartShape::setPosition(const QPointF &position)
 {
-    SnapSuspension suspension;
+    SnapSuspension suspension(canvasScene());
     setPos(position);
 }
 

@@ -1,6 +1,6 @@
 #include "storedpath.h"
 
-#include "document/boundedread.h"
+#include "document/file/boundedread.h"
 
 #include <QByteArray>
 #include <QDataStream>

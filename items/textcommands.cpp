@@ -1,7 +1,7 @@
 #include "textcommands.h"
 
 #include "document/canvasitem.h"
-#include "document/opfontsize.h"
+#include "document/undo/opfontsize.h"
 #include "document/scene.h"
 #include "items/textitem.h"
 #include "items/textstate.h"

@@ -1,8 +1,8 @@
 #include "textitem.h"
 
-#include "document/boundedread.h"
-#include "document/opdelete.h"
-#include "document/posterreader.h"
+#include "document/file/boundedread.h"
+#include "document/undo/opdelete.h"
+#include "document/file/posterreader.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"
 #include "items/chordtable.h"
@@ -582,7 +582,7 @@ void TextItem::applyTextState(const TextState &state, uint mask)
     if (origin.y() + bounds.bottom() < 0.0)
         origin.setY(0.0);
     if (origin != start) {
-        SnapSuspension suspension;
+        SnapSuspension suspension(canvasScene());
         setStrokeOrigin(origin);
     }
 }

@@ -1,6 +1,6 @@
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
-#include "dialogscript.h"
+#include "platform/dialogscript.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>

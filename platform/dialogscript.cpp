@@ -1,4 +1,4 @@
-#include "dialogscript.h"
+#include "platform/dialogscript.h"
 
 DialogScript::DialogScript()
     : m_previous(Dialogs::s_script)

@@ -1,7 +1,7 @@
-#include "helplauncher.h"
+#include "platform/helplauncher.h"
 
-#include "dialogs.h"
-#include "folders.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

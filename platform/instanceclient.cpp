@@ -1,7 +1,7 @@
-#include "instanceclient.h"
+#include "platform/instanceclient.h"
 
-#include "instancechannel.h"
-#include "instancemessage.h"
+#include "platform/instancechannel.h"
+#include "platform/instancemessage.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>

@@ -1,4 +1,4 @@
-#include "instancemessage.h"
+#include "platform/instancemessage.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,7 +1,7 @@
-#include "instanceserver.h"
+#include "platform/instanceserver.h"
 
-#include "instancechannel.h"
-#include "instancemessage.h"
+#include "platform/instancechannel.h"
+#include "platform/instancemessage.h"
 
 #include <QLocalSocket>
 #include <QTimer>

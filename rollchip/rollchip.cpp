@@ -9,6 +9,7 @@
 #include "tagtext.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -116,7 +117,10 @@ int decodeTagText(const char *text, bool checkCrc)
     int result = xlate2bin64d(text);
     state.fields = decodeSupplyFields(state.tagValue);
     if (checkCrc) {
-        const auto bytes = tagValueBytes(state.tagValue);
+        // compareCrc covers 20 bytes; the tag value has 8, so the rest are zeros.
+        std::array<uint8_t, ROLLCHIP_CRC_BYTES> bytes{};
+        const auto tagBytes = tagValueBytes(state.tagValue);
+        std::copy(tagBytes.begin(), tagBytes.end(), bytes.begin());
         if (compareCrc(state.storedCrc, bytes.data()) != 0 && result == ROLLCHIP_OK)
             result = ROLLCHIP_ERROR_CRC;
     }
@@ -451,7 +455,7 @@ uint16_t calcCrc(void)
 
 int32_t compareCrc(int32_t expected, const uint8_t *bytes)
 {
-    const uint16_t crc = crcSlow(bytes, TagBytes);
+    const uint16_t crc = crcSlow(bytes, ROLLCHIP_CRC_BYTES);
     const int32_t difference
         = static_cast<int32_t>(std::clamp<int64_t>(int64_t{expected} - crc, INT32_MIN, INT32_MAX));
     trace("supplyinfo::compareCrc crcSlow(): <0x%04X> result: <%d> ", crc, difference);

@@ -1,4 +1,4 @@
-#include "displayview.h"
+#include "view/displayview.h"
 
 #include "document/scene.h"
 

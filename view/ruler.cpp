@@ -1,4 +1,4 @@
-#include "ruler.h"
+#include "view/ruler.h"
 
 #include <QEvent>
 #include <QGraphicsView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/units.h"
+#include "document/units.h"
 
 #include <QColor>
 #include <QWidget>

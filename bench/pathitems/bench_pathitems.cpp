@@ -5,9 +5,9 @@
 //
 // Usage: bench_pathitems [item count] [runs]
 #include "app/config.h"
+#include "document/file/posterreader.h"
+#include "document/file/posterwriter.h"
 #include "document/layer.h"
-#include "document/posterreader.h"
-#include "document/posterwriter.h"
 #include "document/scene.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"

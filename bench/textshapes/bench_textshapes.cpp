@@ -6,8 +6,8 @@
 // Usage: bench_textshapes [text count] [runs] [shape count]
 #include "app/config.h"
 #include "document/layer.h"
-#include "document/posterreader.h"
-#include "document/posterwriter.h"
+#include "document/file/posterreader.h"
+#include "document/file/posterwriter.h"
 #include "document/scene.h"
 #include "items/itemfactory.h"
 #include "items/shapeitem.h"

@@ -1,9 +1,9 @@
 #include "grip.h"
 
-#include "app/config.h"
 #include "document/canvasitem.h"
-#include "document/opdim.h"
+#include "document/displaysettings.h"
 #include "document/scene.h"
+#include "document/undo/opdim.h"
 
 #include <QBrush>
 #include <QPen>
@@ -60,7 +60,7 @@ bool Grip::attachTo(CanvasItem *item, int mode)
 {
     // Groups are resized and turned as a whole only when the settings allow it.
     if (item && item->graphicsItem()->type() == GroupItemType
-        && !Config::instance().isGroupRotate())
+        && !DisplaySettings::instance().isGroupRotate())
         mode = 1;
     QGraphicsItem *graphicsItem = item ? item->graphicsItem() : nullptr;
     // A grip only joins an item of its own scene; one outside every scene would take the grip

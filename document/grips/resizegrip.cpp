@@ -199,7 +199,7 @@ bool ResizeGrip::dragTo(const QPointF &scenePoint, bool constrain)
     const QPointF fixedAfter = item->mapToScene(fixedPoint(*m_target));
     const QPointF shift = fixedBefore - fixedAfter;
     if (std::abs(shift.x()) > pointTolerance || std::abs(shift.y()) > pointTolerance) {
-        SnapSuspension suspension;
+        SnapSuspension suspension(m_target->canvasScene());
         const bool wasLocked = m_target->isLocked();
         m_target->setLocked(false);
         m_target->graphicsItem()->moveBy(shift.x(), shift.y());

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the reader of the item record prefix, as a damaged poster file would.
-#include "document/itemrecordprefix.h"
+#include "document/file/itemrecordprefix.h"
 
 #include <QByteArray>
 #include <QDataStream>

@@ -3,7 +3,7 @@
 // written again.
 #include "document/canvasitem.h"
 #include "items/itemfactory.h"
-#include "tests/auto/items/itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
 #include <QApplication>
 

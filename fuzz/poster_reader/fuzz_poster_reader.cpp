@@ -2,9 +2,9 @@
 // drawings, whose bodies run the path effects) and the test item kind, so that item records are
 // read too. Besides not crashing, a read must either fail and leave the fresh scene as it was,
 // or succeed and leave at least one layer with a current one.
-#include "document/posterreader.h"
+#include "document/file/posterreader.h"
 #include "document/scene.h"
-#include "tests/auto/posterfile/testitem.h"
+#include "tests/support/testitem.h"
 
 #include <QApplication>
 #include <QBuffer>

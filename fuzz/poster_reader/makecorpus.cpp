@@ -3,8 +3,8 @@
 // image data worth decoding (a long banner), two with curves and drawings under every path
 // effect, one with text items in every layout and one with every stock shape and line. The
 // vector posters are wide and low, so that their previews stay small.
+#include "document/file/posterwriter.h"
 #include "document/layer.h"
-#include "document/posterwriter.h"
 #include "document/scene.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"

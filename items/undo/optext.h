@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/op.h"
+#include "document/undo/op.h"
 #include "items/textstate.h"
 
 #include <QList>

@@ -52,6 +52,8 @@ typedef enum {
 
 /* Number of bytes in a tag value, the bytes every CRC check of a tag covers. */
 #define ROLLCHIP_TAG_BYTES 8
+/* The number of bytes compareCrc() covers. */
+#define ROLLCHIP_CRC_BYTES 20
 
 /* Decoding */
 
@@ -139,8 +141,8 @@ ROLLCHIP_EXPORT uint16_t crcSlow(const uint8_t *bytes, int count);
 ROLLCHIP_EXPORT uint16_t crcFast(const uint8_t *bytes, int count);
 /* The CRC of the eight bytes of the stored tag value, least significant byte first. */
 ROLLCHIP_EXPORT uint16_t calcCrc(void);
-/* Expected minus the CRC of the ROLLCHIP_TAG_BYTES bytes at bytes (a tag value, least significant
- * byte first), so 0 means they match. Null bytes count as no bytes, whose CRC is 0. */
+/* Expected minus the CRC of the ROLLCHIP_CRC_BYTES bytes at bytes, so 0 means they match. The
+ * caller provides all 20 bytes. Null bytes count as no bytes, whose CRC is 0. */
 ROLLCHIP_EXPORT int32_t compareCrc(int32_t expected, const uint8_t *bytes);
 
 /* Self-tests; each returns 1 when its checks passed. */

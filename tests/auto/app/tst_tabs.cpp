@@ -2,10 +2,10 @@
 #include "app/displayviewtabwidget.h"
 #include "app/tab.h"
 
-#include "document/history.h"
 #include "document/layer.h"
-#include "document/opinsert.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
+#include "document/undo/opinsert.h"
 #include "items/curveitem.h"
 #include "platform/dialogscript.h"
 

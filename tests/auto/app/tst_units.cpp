@@ -1,6 +1,6 @@
 #include "app/colortext.h"
 #include "app/fontweight.h"
-#include "app/units.h"
+#include "document/units.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "testitem.h"
+#include "tests/support/testitem.h"
 
-#include "app/config.h"
-#include "document/history.h"
-#include "document/itemrecordprefix.h"
+#include "document/displaysettings.h"
+#include "document/file/itemrecordprefix.h"
 #include "document/layer.h"
-#include "document/opdim.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
+#include "document/undo/opdim.h"
 #include "platform/dialogscript.h"
 
 #include <QBuffer>
@@ -66,7 +66,7 @@ static bool readRecord(TestItem *item, const QByteArray &bytes,
 
 void tst_CanvasItem::init()
 {
-    Config::instance().setDefaults();
+    DisplaySettings::instance().restoreDefaults();
 }
 
 void tst_CanvasItem::angleNormalisation_data()
@@ -162,6 +162,7 @@ void tst_CanvasItem::sizeOfZeroWidthItem()
 void tst_CanvasItem::recordRoundTrip()
 {
     TestItem original(QRectF(0, 0, 30, 12));
+    original.setValue(77);
     CanvasItem *source = &original;
     source->setPosition(QPointF(12.5, 40.25));
     source->setZ(3.500002);
@@ -175,7 +176,7 @@ void tst_CanvasItem::recordRoundTrip()
     TestItem copy(QRectF(0, 0, 1, 1));
     CanvasItem *target = &copy;
     QVERIFY(readRecord(&copy, recordOf(original)));
-    QCOMPARE(copy.rect(), original.rect());
+    QCOMPARE(copy.value(), 77);
     QCOMPARE(target->position(), source->position());
     QCOMPARE(target->z(), source->z());
     QCOMPARE(copy.zValue(), source->z());
@@ -491,7 +492,7 @@ void tst_CanvasItem::geometryText()
 {
     QFETCH(int, units);
     QFETCH(QString, text);
-    Config::instance().setUnits(units);
+    DisplaySettings::instance().setUnits(units);
     TestItem item;
     item.setPosition(QPointF(30, 40));
     QCOMPARE(item.geometryText(), text);

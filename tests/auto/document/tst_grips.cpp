@@ -1,12 +1,12 @@
-#include "app/config.h"
+#include "document/displaysettings.h"
 #include "document/grips/gripset.h"
 #include "document/grips/resizegrip.h"
 #include "document/grips/rotategrip.h"
 #include "document/grips/smartgrip.h"
-#include "document/history.h"
-#include "document/opdelete.h"
-#include "document/opinsert.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
+#include "document/undo/opdelete.h"
+#include "document/undo/opinsert.h"
 #include "items/drawingitem.h"
 #include "items/shapeitem.h"
 #include "items/smartshape.h"
@@ -75,8 +75,8 @@ private:
 
 void tst_Grips::init()
 {
-    Config::instance().setDefaults();
-    Config::instance().setSnapToGrid(false);
+    DisplaySettings::instance().restoreDefaults();
+    DisplaySettings::instance().setSnapToGrid(false);
     m_scene = std::make_unique<Scene>();
     m_scene->setPosterSize(QSizeF(400, 300));
     m_scene->setSceneRect(0, 0, 400, 300);
@@ -262,8 +262,8 @@ void tst_Grips::resize()
 
     auto *grip = static_cast<ResizeGrip *>(resizeGrip(ResizeGrip::Handle(handle)));
     drag(grip->scenePos(), to, shift ? Qt::ShiftModifier : Qt::NoModifier);
-    QVERIFY2(near(item->size(), size), qPrintable(QString("%1 x %2").arg(item->size().width()).arg(
-                                           item->size().height())));
+    QVERIFY2(near(item->size(), size),
+             qPrintable(QString("%1 x %2").arg(item->size().width()).arg(item->size().height())));
     QVERIFY(near(item->graphicsItem()->mapToScene(grip->fixedPoint(*item)), fixedScenePoint));
     QVERIFY(!item->isLocked());
     // The grips moved with the item.
@@ -378,7 +378,7 @@ void tst_Grips::shiftDragAlongASteepLine()
 {
     QFETCH(double, angle);
     QFETCH(QPointF, pointer);
-    Config::instance().setSnapToGrid(true);
+    DisplaySettings::instance().setSnapToGrid(true);
     SmartShape *line = addLine(QPointF(150, 80), 60, angle);
     line->setSelected(true);
     const QPointF end = line->endPointScene(1);

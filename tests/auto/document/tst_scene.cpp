@@ -1,13 +1,13 @@
-#include "testitem.h"
+#include "tests/support/testitem.h"
 
-#include "app/config.h"
+#include "document/displaysettings.h"
 #include "document/grid.h"
-#include "document/history.h"
 #include "document/layer.h"
 #include "document/margins.h"
-#include "document/op.h"
-#include "document/opmovexy.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
+#include "document/undo/op.h"
+#include "document/undo/opmovexy.h"
 #include "platform/dialogscript.h"
 
 #include <QGraphicsPixmapItem>
@@ -58,7 +58,7 @@ private:
 
 void tst_Scene::init()
 {
-    Config::instance().setDefaults();
+    DisplaySettings::instance().restoreDefaults();
     m_scene = std::make_unique<Scene>();
     m_scene->setPosterSize(QSizeF(500, 500));
     m_scene->setMargins(QMarginsF(25.4, 25.4, 25.4, 25.4));
@@ -251,9 +251,10 @@ void tst_Scene::snapping()
     QFETCH(QSizeF, spacing);
     QFETCH(QPointF, position);
     QFETCH(QPointF, expected);
-    Config &config = Config::instance();
+    DisplaySettings &config = DisplaySettings::instance();
     config.setUnits(units);
-    config.setGridSizeFor(units, spacing);
+    config.setGridSpacing(
+        QSizeF(toMillimeters(units, spacing.width()), toMillimeters(units, spacing.height())));
     TestItem *item = addItem(QPointF(100, 100));
     item->setPosition(position);
     QCOMPARE(item->position(), position);
@@ -315,7 +316,7 @@ void tst_Scene::keyboardNudge()
 {
     QFETCH(int, key);
     QFETCH(QPointF, delta);
-    Config::instance().setGridSizeImperial(QSizeF(0.25, 0.25));
+    DisplaySettings::instance().setGridSpacing(QSizeF(6.35, 6.35));
     TestItem *first = addItem(QPointF(200, 200));
     TestItem *second = addItem(QPointF(300, 250));
     TestItem *unselected = addItem(QPointF(100, 100));
@@ -365,7 +366,7 @@ void tst_Scene::gridLines()
 
     m_scene->showGrid(false);
     QCOMPARE(m_scene->grid(), nullptr);
-    Config::instance().setGridColor(QColor());
+    DisplaySettings::instance().setGridColor(QColor());
     m_scene->showGrid(true);
     QCOMPARE(m_scene->grid(), nullptr);
 }

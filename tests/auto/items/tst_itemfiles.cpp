@@ -1,13 +1,13 @@
-#include "app/config.h"
+#include "document/displaysettings.h"
+#include "document/file/posterreader.h"
+#include "document/file/posterwriter.h"
 #include "document/layer.h"
-#include "document/posterreader.h"
-#include "document/posterwriter.h"
 #include "document/scene.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 #include "items/itemfactory.h"
 
-#include "../posterfile/posterfilebytes.h"
+#include "tests/support/posterfilebytes.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -290,7 +290,7 @@ private Q_SLOTS:
 
 void TestItemFiles::initTestCase()
 {
-    Config &config = Config::instance();
+    DisplaySettings &config = DisplaySettings::instance();
     config.setSnapToGrid(false);
     config.setUnits(UnitsMillimeters);
 }

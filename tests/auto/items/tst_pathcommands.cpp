@@ -1,5 +1,5 @@
-#include "document/history.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/drawingitem.h"
 #include "items/pathcommands.h"
 #include "items/pathstate.h"

@@ -1,4 +1,4 @@
-#include "app/config.h"
+#include "document/displaysettings.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 
@@ -62,8 +62,8 @@ private Q_SLOTS:
 
 void TestPathItem::initTestCase()
 {
-    Config::instance().setInkColor(ink);
-    Config::instance().setPaperColor(paper);
+    DisplaySettings::instance().setInkColor(ink);
+    DisplaySettings::instance().setPaperColor(paper);
 }
 
 void TestPathItem::boundingRect_data()

@@ -1,5 +1,5 @@
-#include "document/itemrecordprefix.h"
-#include "itemrecordbytes.h"
+#include "document/file/itemrecordprefix.h"
+#include "tests/support/itemrecordbytes.h"
 
 #include "items/curveitem.h"
 #include "items/drawingitem.h"

@@ -1,9 +1,7 @@
-#include "itemrecordbytes.h"
-
-#include "app/config.h"
-#include "document/history.h"
-#include "document/itemrecordprefix.h"
+#include "document/displaysettings.h"
+#include "document/file/itemrecordprefix.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/itemfactory.h"
 #include "items/shapeitem.h"
 #include "items/shapestate.h"
@@ -11,6 +9,7 @@
 #include "items/stockshapes.h"
 #include "items/stocksmartshapes.h"
 #include "platform/dialogscript.h"
+#include "tests/support/itemrecordbytes.h"
 
 #include <QDataStream>
 #include <QTest>
@@ -85,7 +84,7 @@ class TestShapeItems : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void stockShapesFitTheirBox();
     void lineShapeGetsAGrabbableHeight();
@@ -110,8 +109,8 @@ private slots:
 
 void TestShapeItems::init()
 {
-    Config::instance().setDefaults();
-    Config::instance().setSnapToGrid(false);
+    DisplaySettings::instance().restoreDefaults();
+    DisplaySettings::instance().setSnapToGrid(false);
 }
 
 void TestShapeItems::stockShapesFitTheirBox()

@@ -48,7 +48,7 @@ class TestStoredPath : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void damaged_data();

@@ -1,4 +1,4 @@
-#include "document/history.h"
+#include "document/undo/history.h"
 #include "document/scene.h"
 #include "items/textcommands.h"
 #include "items/textitem.h"

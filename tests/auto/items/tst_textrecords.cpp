@@ -1,4 +1,4 @@
-#include "itemrecordbytes.h"
+#include "tests/support/itemrecordbytes.h"
 
 #include "items/itemfactory.h"
 #include "items/textitem.h"

@@ -20,7 +20,7 @@ private Q_SLOTS:
     void refusesEmptyAndNullInput();
     void reflect_data();
     void reflect();
-    void compareCrcCoversTagBytesOnly();
+    void compareCrcCoversTwentyBytes();
     void selfTestsPass();
 };
 
@@ -105,17 +105,19 @@ void tst_RollchipCrc::reflect()
     QCOMPARE(::reflect(value, uint8_t(bitCount)), reflected);
 }
 
-void tst_RollchipCrc::compareCrcCoversTagBytesOnly()
+void tst_RollchipCrc::compareCrcCoversTwentyBytes()
 {
-    // Exactly the tag's bytes on the heap: reading one byte more fails under AddressSanitizer.
-    auto bytes = std::make_unique<uint8_t[]>(ROLLCHIP_TAG_BYTES);
+    // Exactly 20 bytes on the heap, a tag value followed by zeros: reading one byte more fails
+    // under AddressSanitizer, and a CRC of only the first 8 bytes (0x9282) would differ.
+    auto bytes = std::make_unique<uint8_t[]>(ROLLCHIP_CRC_BYTES);
+    std::fill_n(bytes.get(), ROLLCHIP_CRC_BYTES, 0);
     const uint8_t tag[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x08, 0x08, 0xC0};
     std::copy(std::begin(tag), std::end(tag), bytes.get());
 
     StdoutCapture quiet;
-    QCOMPARE(compareCrc(0x9282, bytes.get()), 0);
-    QCOMPARE(compareCrc(0x9283, bytes.get()), 1);
-    QCOMPARE(compareCrc(0, bytes.get()), -0x9282);
+    QCOMPARE(compareCrc(0x030D, bytes.get()), 0);
+    QCOMPARE(compareCrc(0x030E, bytes.get()), 1);
+    QCOMPARE(compareCrc(0, bytes.get()), -0x030D);
     QCOMPARE(compareCrc(INT32_MIN, bytes.get()), INT32_MIN);
     QCOMPARE(compareCrc(7, nullptr), 7);
 }

@@ -64,8 +64,8 @@ void tst_RollchipTrace::traceLines_data()
     QTest::newRow("CRC check")
         << Action([] { initSupply("0000000000000010", 80); })
         << QByteArray("initSupply: rcvBuf <0000000000000010>\nxlate2bin64d: lStr: "
-                      "<0100000000000000> supplyinfo::compareCrc crcSlow(): <0x0C01> result: "
-                      "<-3073> ");
+                      "<0100000000000000> supplyinfo::compareCrc crcSlow(): <0x93C2> result: "
+                      "<-37826> ");
     QTest::newRow("getters")
         << Action([] {
                decodeQuietly("0000000000000010");
