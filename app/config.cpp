@@ -135,7 +135,7 @@ void Config::setDefaults()
     setSplashScreen(true);
     setOnlineHelp(false);
     setColorGraphics(true);
-    m_groupRotate = false;
+    display().setGroupRotate(false);
     m_selectionGroup = false;
     setShowGrid(true);
     m_maxPageLength = 254.0;
@@ -272,7 +272,7 @@ void Config::loadOptions(QSettings &settings)
     }
     // These two are only ever read; they have no setter.
     if (const auto rotate = readBool(settings, QStringLiteral("config/groupRotate")))
-        m_groupRotate = *rotate;
+        display().setGroupRotate(*rotate);
     if (const auto selectionGroup = readBool(settings, QStringLiteral("config/selectionGroup")))
         m_selectionGroup = *selectionGroup;
 }

@@ -104,7 +104,7 @@ public:
     void setOnlineHelp(bool online);
     bool isColorGraphics() const { return m_colorGraphics; }
     void setColorGraphics(bool color);
-    bool isGroupRotate() const { return m_groupRotate; }
+    bool isGroupRotate() const { return display().isGroupRotate(); }
     bool isSelectionGroup() const { return m_selectionGroup; }
 
     bool isBarcodeEscape() const { return m_barcodeEscape; }
@@ -199,7 +199,6 @@ private:
     bool m_splashScreen = true;
     bool m_onlineHelp = false;
     bool m_colorGraphics = true;
-    bool m_groupRotate = false;
     bool m_selectionGroup = false;
     bool m_barcodeEscape = true;
     QString m_codabarStartStop;

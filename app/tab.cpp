@@ -13,6 +13,7 @@
 #include "items/groupcommands.h"
 #include "items/itemfactory.h"
 #include "items/pixmapitem.h"
+#include "items/shapeitem.h"
 #include "items/symbolitem.h"
 #include "platform/dialogs.h"
 #include "view/displayview.h"
@@ -123,8 +124,11 @@ bool Tab::load(const QString &path)
         m_errorString = tr("Could not open file \"%1\" (%2).").arg(path, file.errorString());
         return false;
     }
+    // Shapes this program does not know are named in one warning after the read.
+    ShapeItem::ReadWarning unknownShapes;
     PosterReader reader(m_scene, &createItem);
     if (!reader.read(&file)) {
+        unknownShapes.dismiss();
         m_errorString = reader.errorString();
         return false;
     }
@@ -255,6 +259,8 @@ void Tab::zoomToWindow()
 
 void Tab::zoomChangedSlot(qreal zoom)
 {
+    // Grips keep their size on screen.
+    m_scene->repositionGrips();
     CanvasItem *primary
         = m_scene->selectionGroup() ? m_scene->selectionGroup() : m_scene->primaryItem();
     if (primary)

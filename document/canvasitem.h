@@ -12,6 +12,7 @@
 #include <memory>
 
 class Layer;
+class Op;
 class QDataStream;
 class QGraphicsRotation;
 class Scene;
@@ -90,6 +91,12 @@ public:
     // Links the items a group record lists once the whole poster is read; other kinds hold no
     // members.
     virtual void resolveMembers() {}
+    // End points that smart grips drag directly (a smart shape has two), in scene coordinates.
+    virtual int endPointCount() const { return 0; }
+    virtual QPointF endPointScene(int) const { return QPointF(); }
+    virtual bool moveEndPoint(int, const QPointF &) { return false; }
+    // The undo step that puts end point `index` back at the scene point `point`.
+    virtual Op *endPointOperation(int, const QPointF &) { return nullptr; }
 
     // Reads the common prefix, the kind's body, then applies the geometry. Shows a warning and
     // fails on an unknown record version.

@@ -44,6 +44,9 @@ public:
     // Whether pictures keep their colours; otherwise they become two-colour bitmaps when loaded.
     bool isColorGraphics() const { return m_colorGraphics; }
     void setColorGraphics(bool color) { m_colorGraphics = color; }
+    // Whether a group is resized and turned as a whole with grips.
+    bool isGroupRotate() const { return m_groupRotate; }
+    void setGroupRotate(bool on) { m_groupRotate = on; }
 
     // The grid spacing of the current unit, in millimetres.
     QSizeF gridSpacing() const { return m_gridSpacing; }
@@ -68,6 +71,7 @@ private:
     QColor m_multipleSelectionColor = QColor(255, 255, 255, 0);
     QSizeF m_gridSpacing = QSizeF(12.7, 12.7);
     bool m_snapToGrid = false;
+    bool m_groupRotate = false;
     bool m_outputColors = false;
     bool m_colorGraphics = true;
 };

@@ -3,6 +3,8 @@
 #include "document/canvasitem.h"
 #include "document/displaysettings.h"
 #include "document/grid.h"
+#include "document/grips/grip.h"
+#include "document/grips/gripset.h"
 #include "document/layer.h"
 #include "document/margins.h"
 #include "document/selectionrectangle.h"
@@ -109,11 +111,14 @@ Scene::Scene(QObject *parent)
     setItemIndexMethod(QGraphicsScene::NoIndex);
     m_selectionRectangle = new SelectionRectangle;
     addItem(m_selectionRectangle);
+    m_grips = std::make_unique<GripSet>(this);
     m_currentLayer = appendLayer(tr("Default"));
 }
 
 Scene::~Scene()
 {
+    // The grips go while every item they may sit on still exists.
+    m_grips.reset();
     // Operations own items and layers that are out of the scene; they go first, while the scene
     // can still answer which layers it holds.
     delete m_history;
@@ -477,6 +482,9 @@ void Scene::removeCanvasItem(CanvasItem *item)
     if (item == m_primaryItem)
         setPrimaryItem(nullptr);
     forgetMovingItem(item);
+    // Grips are children of their item: removed with it, they would leave the scene too.
+    if (m_grips)
+        m_grips->detachFrom(graphicsItem, true);
     if (graphicsItem->scene() == this)
         removeItem(graphicsItem);
 }
@@ -644,7 +652,44 @@ void Scene::setPrimaryItem(CanvasItem *item)
     m_primaryItem = item;
     if (m_primaryItem)
         m_primaryItem->setRaised(true);
+    updateGrips(m_primaryItem ? GripSet::ResizeMode : GripSet::NoGrips);
     Q_EMIT statusSignal(m_primaryItem ? m_primaryItem->graphicsItem() : nullptr);
+}
+
+CanvasItem *Scene::gripTarget() const
+{
+    return m_selectionGroup ? m_selectionGroup : m_primaryItem;
+}
+
+void Scene::updateGrips(int mode)
+{
+    if (!m_grips)
+        return;
+    m_gripMode = mode;
+    CanvasItem *target = gripTarget();
+    if (!target) {
+        m_grips->detachAll();
+        return;
+    }
+    const QList<QGraphicsItem *> selected = selectedItems();
+    const bool alone = selected.size() == 1 && selected.constFirst() == target->graphicsItem();
+    if (target->isLocked())
+        mode = GripSet::NoGrips;
+    else if (target->graphicsItem()->type() == SmartShapeType && alone)
+        mode = GripSet::SmartMode;
+    m_grips->attachTo(target, mode);
+}
+
+void Scene::repositionGrips()
+{
+    if (m_grips)
+        m_grips->reposition();
+}
+
+void Scene::detachGrips()
+{
+    if (m_grips)
+        m_grips->detachAll();
 }
 
 void Scene::showGrid(bool show)
@@ -679,11 +724,16 @@ void Scene::setOutputMode(bool on)
         if (decoration)
             decoration->setVisible(!on);
     }
+    // Grips never show in previews, prints or exports.
+    if (m_grips)
+        m_grips->setSuppressed(on);
     const QList<CanvasItem *> items = canvasItems();
     for (CanvasItem *item : items) {
         if (!item->graphicsItem()->parentItem())
             item->setOutputMode(on);
     }
+    if (!on)
+        updateGrips(m_gripMode);
     update();
     // Items may finish re-rendering through queued events; user input waits, so nothing can
     // close or edit the poster while it is being painted for output.
@@ -753,6 +803,7 @@ void Scene::itemGeometryChanged(CanvasItem *item)
     // A group's bounds are the live union of its members'.
     if (QGraphicsItem *parent = item->graphicsItem()->parentItem())
         parent->update();
+    repositionGrips();
     Q_EMIT statusSignal(item->graphicsItem());
 }
 
@@ -819,12 +870,16 @@ void Scene::dropEvent(QGraphicsSceneDragDropEvent *event)
 void Scene::itemSelected(CanvasItem *item)
 {
     setPrimaryItem(item);
+    // A smart shape keeps its smart grips only while it is selected alone.
+    updateGrips(m_primaryItem ? GripSet::ResizeMode : GripSet::NoGrips);
 }
 
 void Scene::itemDeselected(CanvasItem *item)
 {
-    if (item != m_primaryItem)
+    if (item != m_primaryItem) {
+        updateGrips(m_primaryItem ? GripSet::ResizeMode : GripSet::NoGrips);
         return;
+    }
     CanvasItem *latest = nullptr;
     const QList<CanvasItem *> selected = selectedCanvasItems();
     for (CanvasItem *candidate : selected) {
@@ -833,10 +888,14 @@ void Scene::itemDeselected(CanvasItem *item)
             latest = candidate;
     }
     setPrimaryItem(latest);
+    updateGrips(m_primaryItem ? GripSet::ResizeMode : GripSet::NoGrips);
 }
 
 void Scene::itemDestroyed(CanvasItem *item)
 {
+    // Grips on the item would be deleted with it as its children.
+    if (m_grips)
+        m_grips->detachFrom(item->graphicsItem(), false);
     if (item == m_primaryItem)
         m_primaryItem = nullptr;
     if (item == m_selectionGroup)
@@ -908,6 +967,11 @@ void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
     m_movingItems.clear();
+    m_movedSincePress = false;
+    // A press on a grip starts its drag and goes no further: the rubber band would clear the
+    // selection and the grip's parent would be grabbed and moved.
+    if (pressGrip(event))
+        return;
     QGraphicsItem *target = pressTarget(event->scenePos(), viewTransformOf(event, views()));
     if (CanvasItem *item = CanvasItem::asCanvasItem(target)) {
         QGraphicsScene::mousePressEvent(event);
@@ -920,8 +984,30 @@ void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     QGraphicsScene::mousePressEvent(event);
 }
 
+bool Scene::pressGrip(QGraphicsSceneMouseEvent *event)
+{
+    const QList<QGraphicsItem *> underPointer
+        = items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder,
+                viewTransformOf(event, views()));
+    Grip *grip = underPointer.isEmpty() ? nullptr : m_grips->gripOf(underPointer.constFirst());
+    if (!grip)
+        return false;
+    grip->beginDrag();
+    event->accept();
+    return true;
+}
+
 void Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (event->buttons() & Qt::LeftButton)
+        m_movedSincePress = true;
+    if (m_grips->isDragging()) {
+        const bool constrain = event->modifiers() & Qt::ShiftModifier;
+        if (CanvasItem *changed = m_grips->dragTo(event->scenePos(), constrain))
+            itemGeometryChanged(changed);
+        event->accept();
+        return;
+    }
     if (event->buttons() & Qt::LeftButton) {
         if (m_selectionRectangle->isVisible())
             stretchSelectionRectangle(event->scenePos());
@@ -937,6 +1023,12 @@ void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         QGraphicsScene::mouseReleaseEvent(event);
         return;
     }
+    if (m_grips->isDragging()) {
+        m_grips->endDrags();
+        sendDimensionSignals();
+        event->accept();
+        return;
+    }
     if (m_selectionRectangle->isVisible())
         hideSelectionRectangle();
     else if (!m_movingItems.isEmpty())
@@ -946,6 +1038,10 @@ void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         = m_selectionGroup && mouseGrabberItem() == m_selectionGroup->graphicsItem();
     if (!groupGrabsMouse)
         QGraphicsScene::mouseReleaseEvent(event);
+    // A click on the primary item brings its grips back, e.g. after it was unlocked.
+    if (!m_movedSincePress && m_primaryItem
+        && m_primaryItem->graphicsItem()->sceneBoundingRect().contains(event->scenePos()))
+        updateGrips(std::max(m_gripMode, 0));
 }
 
 // The topmost item under the pointer that a press may act on. Items of other layers and foreign

@@ -10,10 +10,12 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 class CanvasItem;
+class GripSet;
 class Grid;
 class History;
 class Layer;
@@ -103,6 +105,14 @@ public:
     void centerObjects(int flags);
 
     void setPrimaryItem(CanvasItem *item);
+    // Attaches the grips to the primary item (the selection group when there is one): none for a
+    // locked item, the smart grips for a smart shape selected alone, else the grips of `mode`.
+    void updateGrips(int mode);
+    // Puts the attached grips back on their item, after a change of its geometry or of the zoom.
+    void repositionGrips();
+    // Takes the grips off every item, e.g. before items are grouped.
+    void detachGrips();
+    GripSet *grips() const { return m_grips.get(); }
     CanvasItem *primaryItem() const { return m_primaryItem; }
     void setSelectionGroup(CanvasItem *group) { m_selectionGroup = group; }
     CanvasItem *selectionGroup() const { return m_selectionGroup; }
@@ -191,6 +201,8 @@ private:
     void showSelectionRectangle(const QPointF &scenePos);
     void stretchSelectionRectangle(const QPointF &scenePos);
     void hideSelectionRectangle();
+    CanvasItem *gripTarget() const;
+    bool pressGrip(QGraphicsSceneMouseEvent *event);
 
     History *m_history;
     double m_width = -1.0;
@@ -209,6 +221,10 @@ private:
     Margins *m_marginsItem = nullptr;
     QMarginsF m_margins;
     SelectionRectangle *m_selectionRectangle = nullptr;
+    std::unique_ptr<GripSet> m_grips;
+    int m_gripMode = 1;
+    // Whether the pointer moved with the left button down since the last press.
+    bool m_movedSincePress = false;
     bool m_movingLocked = false;
     bool m_tearingDown = false;
     bool m_exactPlacement = false;

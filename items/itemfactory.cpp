@@ -5,6 +5,8 @@
 #include "items/calendar/calendaritem.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
+#include "items/shapeitem.h"
+#include "items/smartshape.h"
 #include "items/textitem.h"
 #include "items/group.h"
 #include "items/pixmapitem.h"
@@ -33,6 +35,10 @@ CanvasItem *createItem(int typeCode, Layer *layer)
         return new Group(layer, false);
     case CalendarItemType:
         return new CalendarItem(layer);
+    case ShapeItemType:
+        return new ShapeItem(layer);
+    case SmartShapeType:
+        return new SmartShape(layer, 0.0, SmartShape::defaultLength);
     default:
         return nullptr;
     }

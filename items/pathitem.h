@@ -113,6 +113,10 @@ public:
     static int validBrushStyle(int style);
 
 protected:
+    // The colour the effects call for with the settings' ink and paper as they are now: the
+    // paper when the item is inverted, else the ink.
+    QColor strokeColor() const;
+
     // A point list as a count (int32) and the points. Reading refuses a count larger than the
     // bytes left and points that are not finite.
     static bool readPoints(QDataStream &stream, QVector<QPointF> &points);
@@ -124,8 +128,6 @@ protected:
 
 private:
     void refreshColors();
-    // The colours the effects call for with the settings' ink and paper as they are now.
-    QColor strokeColor() const;
     QColor fillColor() const;
     // Half the stroke plus the outline frame: what the item reaches beyond its path.
     double margin() const;

@@ -1,15 +1,21 @@
-// Measures a poster of many text items as a whole: laying them out, saving the poster with
-// PosterWriter and opening it with PosterReader through a file, and rendering it at 300 dpi
+// Measures a poster of many text items and shapes as a whole: laying them out, saving the poster
+// with PosterWriter and opening it with PosterReader through a file, and rendering it at 300 dpi
 // section by section, as the print pipeline does, into 32-bit images. Prints the median wall
 // time of several runs per step, the layout cost per item and the peak resident memory.
 //
-// Usage: bench_textshapes [text count] [runs]
+// Usage: bench_textshapes [text count] [runs] [shape count]
 #include "app/config.h"
 #include "document/file/posterreader.h"
 #include "document/file/posterwriter.h"
 #include "document/layer.h"
+#include "document/file/posterreader.h"
+#include "document/file/posterwriter.h"
 #include "document/scene.h"
 #include "items/itemfactory.h"
+#include "items/shapeitem.h"
+#include "items/smartshape.h"
+#include "items/stockshapes.h"
+#include "items/stocksmartshapes.h"
 #include "items/textitem.h"
 
 #include <QApplication>
@@ -93,7 +99,35 @@ void addText(Scene &scene, Layer *layer, int index, int columns)
                               (index / columns % columns) * cell.height() + 0.5));
 }
 
-std::unique_ptr<Scene> generatePoster(int itemCount)
+// Alternates stock shapes, stretched and turned, with the stock lines at varied lengths and
+// angles, under a few effects.
+void addShape(Scene &scene, Layer *layer, int index, int columns)
+{
+    PathItem *item = nullptr;
+    if (index % 2 == 0) {
+        const QStringList names = StockShapes::names();
+        auto *shape = new ShapeItem(layer);
+        shape->setShapeName(names.at(index / 2 % names.size()));
+        shape->setBrushStyle(index % 3 == 0 ? Qt::SolidPattern : Qt::NoBrush);
+        shape->setScale(QPointF(1.5 + 0.25 * (index % 5), 1.5 + 0.25 * (index % 3)));
+        item = shape;
+    } else {
+        const QStringList names = StockSmartShapes::names();
+        SmartShape *line = StockSmartShapes::create(names.at(index / 2 % names.size()));
+        line->setLengthAndAngle(10.0 + index % 15, (index * 23) % 360);
+        item = line;
+    }
+    scene.addCanvasItem(item, layer->id());
+    if (index % 4 == 1)
+        item->setShadowOffset(QPointF(0.5, 0.5));
+    item->setEffects(index % 4 == 1 ? PathItem::Shadow : index % 4 == 2 ? PathItem::Invert : 0);
+    // Half a cell down and right of the texts.
+    const QSizeF cell(posterSize.width() / columns, posterSize.height() / columns);
+    item->setPosition(QPointF((index % columns + 0.5) * cell.width(),
+                              (index / columns % columns + 0.5) * cell.height()));
+}
+
+std::unique_ptr<Scene> generatePoster(int itemCount, int shapeCount)
 {
     auto scene = std::make_unique<Scene>();
     scene->setPosterSize(posterSize);
@@ -103,6 +137,9 @@ std::unique_ptr<Scene> generatePoster(int itemCount)
     const int columns = int(std::ceil(std::sqrt(double(itemCount))));
     for (int index = 0; index < itemCount; ++index)
         addText(*scene, index < itemCount / 2 ? bottom : top, index, columns);
+    const int shapeColumns = int(std::ceil(std::sqrt(double(shapeCount))));
+    for (int index = 0; index < shapeCount; ++index)
+        addShape(*scene, top, index, shapeColumns);
     return scene;
 }
 
@@ -158,18 +195,27 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int itemCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int shapeCount = argc > 3 ? std::max(0, std::atoi(argv[3])) : 2000;
     Config::instance().setSnapToGrid(false);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("textshapes.tzf"));
 
     // The first poster also warms the font caches, which a running program has warm.
-    generatePoster(std::min(itemCount, 50));
+    generatePoster(std::min(itemCount, 50), 0);
     std::unique_ptr<Scene> generated;
     const double generateTime
-        = medianMilliseconds(1, [&] { generated = generatePoster(itemCount); });
+        = medianMilliseconds(1, [&] { generated = generatePoster(itemCount, 0); });
     std::printf("generated %d texts in %.0f ms (%.3f ms per text); peak memory %ld MB\n", itemCount,
                 generateTime, generateTime / itemCount, peakResidentMegabytes());
+    generated.reset();
+    const double withShapesTime
+        = medianMilliseconds(1, [&] { generated = generatePoster(itemCount, shapeCount); });
+    std::printf("generated %d texts and %d shapes in %.0f ms (%.3f ms per shape); peak memory "
+                "%ld MB\n",
+                itemCount, shapeCount, withShapesTime,
+                shapeCount ? (withShapesTime - generateTime) / shapeCount : 0.0,
+                peakResidentMegabytes());
 
     bool saved = true;
     const double saveTime
@@ -187,12 +233,12 @@ int main(int argc, char **argv)
         opened.reset();
         opened = openPoster(path);
     });
-    if (!opened || opened->canvasItems().size() != itemCount) {
+    if (!opened || opened->canvasItems().size() != itemCount + shapeCount) {
         std::fprintf(stderr, "opening failed\n");
         return 1;
     }
-    std::printf("open: %.0f ms (median of %d, %.3f ms per text); peak memory %ld MB\n", openTime,
-                runs, openTime / itemCount, peakResidentMegabytes());
+    std::printf("open: %.0f ms (median of %d, %.3f ms per item); peak memory %ld MB\n", openTime,
+                runs, openTime / (itemCount + shapeCount), peakResidentMegabytes());
 
     const double resaveTime = medianMilliseconds(runs, [&] { saved &= savePoster(*opened, path); });
     std::printf("save of the opened poster: %.0f ms (median of %d)\n", resaveTime, runs);

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes as an item record to a fresh item of each path kind. Reading must fail
-// cleanly or give an item that can be measured and written again.
+// Feeds arbitrary bytes as an item record to a fresh item of each path kind (drawings, curves,
+// shapes, smart shapes). Reading must fail cleanly or give an item that can be measured and
+// written again.
 #include "document/canvasitem.h"
 #include "items/itemfactory.h"
 #include "tests/support/itemrecordbytes.h"
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QByteArray bytes
         = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (int typeCode : {int(DrawingItemType), int(CurveItemType), int(TextItemType)}) {
+    for (int typeCode : {int(DrawingItemType), int(CurveItemType), int(ShapeItemType),
+                         int(SmartShapeType), int(TextItemType)}) {
         const std::unique_ptr<CanvasItem> item = ItemRecordBytes::read(bytes, typeCode);
         if (!item)
             continue;

@@ -1,13 +1,17 @@
 // Writes the seed posters of the poster reader's corpus into the folder given as argument: an
 // empty poster, one with items on two layers, one with a hidden layer, one without preview
-// image data worth decoding (a long banner), and two with curves and drawings under every path
-// effect, and one with text items in every layout. The vector posters are wide and low, so that
-// their previews stay small.
+// image data worth decoding (a long banner), two with curves and drawings under every path
+// effect, one with text items in every layout and one with every stock shape and line. The
+// vector posters are wide and low, so that their previews stay small.
 #include "document/file/posterwriter.h"
 #include "document/layer.h"
 #include "document/scene.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
+#include "items/shapeitem.h"
+#include "items/smartshape.h"
+#include "items/stockshapes.h"
+#include "items/stocksmartshapes.h"
 #include "items/textitem.h"
 #include "tests/support/testitem.h"
 
@@ -25,12 +29,16 @@ static bool writePoster(Scene &scene, const QString &path)
     return PosterWriter(&scene).write(&file);
 }
 
-static void addTestItem(Scene &scene, Layer *layer, qint32 value, const QPointF &position)
+// A stock shape chosen by `index`, enlarged and placed.
+static void addShape(Scene &scene, Layer *layer, int index, const QPointF &position)
 {
-    auto *item = new TestItem(layer);
-    item->setValue(value);
-    item->setPosition(position);
-    scene.addCanvasItem(item, layer->id());
+    const QStringList names = StockShapes::names();
+    auto *shape = new ShapeItem(layer);
+    shape->setShapeName(names.at(index % names.size()));
+    shape->setBrushStyle(Qt::Dense4Pattern);
+    shape->setScale(QPointF(2.0, 1.5));
+    shape->setPosition(position);
+    scene.addCanvasItem(shape, layer->id());
 }
 
 // Parameters that make each geometric effect reshape the path, then the effect code.
@@ -113,15 +121,15 @@ int main(int argc, char **argv)
     layered.setPosterSize(QSizeF(600.0, 300.0));
     layered.setPaperWidth(914.4);
     layered.setMargins(QMarginsF(10.0, 10.0, 10.0, 10.0));
-    addTestItem(layered, layered.currentLayer(), 1, QPointF(20.0, 20.0));
+    addShape(layered, layered.currentLayer(), 1, QPointF(20.0, 20.0));
     Layer *top = layered.createLayer(QStringLiteral("Text"));
-    addTestItem(layered, top, 2, QPointF(100.0, 50.0));
-    addTestItem(layered, top, 3, QPointF(200.0, 80.0));
+    addShape(layered, top, 2, QPointF(100.0, 50.0));
+    addShape(layered, top, 3, QPointF(200.0, 80.0));
     written &= writePoster(layered, folder.filePath(QStringLiteral("two-layers.tzf")));
 
     Scene hidden;
     hidden.setPosterSize(QSizeF(300.0, 300.0));
-    addTestItem(hidden, hidden.currentLayer(), 4, QPointF(5.0, 5.0));
+    addShape(hidden, hidden.currentLayer(), 4, QPointF(5.0, 5.0));
     hidden.setLayerVisible(hidden.currentLayer(), false);
     hidden.createLayer(QStringLiteral("Top"));
     written &= writePoster(hidden, folder.filePath(QStringLiteral("hidden-layer.tzf")));
@@ -129,7 +137,7 @@ int main(int argc, char **argv)
     Scene banner;
     banner.setPosterSize(QSizeF(7620.0, 593.725));
     banner.setOrientation(1);
-    addTestItem(banner, banner.currentLayer(), 5, QPointF(1000.0, 100.0));
+    addShape(banner, banner.currentLayer(), 5, QPointF(1000.0, 100.0));
     written &= writePoster(banner, folder.filePath(QStringLiteral("banner.tzf")));
 
     Scene curves;
@@ -144,8 +152,20 @@ int main(int argc, char **argv)
     addDrawing(drawings, QPointF(10.0, 10.0), PathItem::Deflate | PathItem::Invert);
     drawings.createLayer(QStringLiteral("Top"));
     addDrawing(drawings, QPointF(80.0, 20.0), PathItem::MirrorVertically | PathItem::Arch);
-    addTestItem(drawings, drawings.currentLayer(), 6, QPointF(150.0, 5.0));
+    addShape(drawings, drawings.currentLayer(), 6, QPointF(150.0, 5.0));
     written &= writePoster(drawings, folder.filePath(QStringLiteral("drawings.tzf")));
+
+    Scene shapes;
+    shapes.setPosterSize(QSizeF(900.0, 60.0));
+    for (int index = 0; index < StockShapes::names().size(); ++index)
+        addShape(shapes, shapes.currentLayer(), index, QPointF(10.0 + 25.0 * index, 5.0));
+    const QStringList lines = StockSmartShapes::names();
+    for (int index = 0; index < lines.size(); ++index) {
+        SmartShape *line = StockSmartShapes::create(lines.at(index));
+        line->setPosition(QPointF(450.0 + 25.0 * index, 30.0));
+        shapes.addCanvasItem(line, shapes.currentLayer()->id());
+    }
+    written &= writePoster(shapes, folder.filePath(QStringLiteral("shapes.tzf")));
 
     Scene texts;
     texts.setPosterSize(QSizeF(600.0, 60.0));

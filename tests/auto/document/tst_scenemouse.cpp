@@ -326,11 +326,14 @@ void tst_SceneMouse::removalDuringDrag()
     BoxItem *victim = addBox("victim", QPointF(120, 80));
     if (!destroyed)
         m_scene->pushOperation(new OpInsert(victim));
+    // Larger than the grips on the primary item, so the press lands on the item itself.
+    survivor->setRect(0, 0, 60, 30);
+    victim->setRect(0, 0, 60, 30);
     survivor->setSelected(true);
     victim->setSelected(true);
     History *history = m_scene->history();
 
-    const QPointF grip = grabbed ? QPointF(130, 85) : QPointF(60, 55);
+    const QPointF grip = grabbed ? QPointF(150, 95) : QPointF(80, 65);
     press(grip);
     moveTo(grip + QPointF(15, 10));
     const QPointF victimAtRemoval = victim->position();

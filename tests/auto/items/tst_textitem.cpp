@@ -1,3 +1,4 @@
+#include "document/undo/history.h"
 #include "document/scene.h"
 #include "document/undo/history.h"
 #include "items/layoutfont.h"
