@@ -2,6 +2,7 @@
 
 #include "document/canvasitem.h"
 #include "items/barcodeitem.h"
+#include "items/chart/chartitem.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 #include "items/textitem.h"
@@ -21,6 +22,8 @@ CanvasItem *createItem(int typeCode, Layer *layer)
         return new DrawingItem(layer);
     case CurveItemType:
         return new CurveItem(layer);
+    case ChartItemType:
+        return new ChartItem(layer);
     default:
         return nullptr;
     }
