@@ -5,6 +5,9 @@
 #include "items/chart/textitem3.h"
 
 #include <QDataStream>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTest>
 
 #include <limits>
@@ -69,6 +72,8 @@ private Q_SLOTS:
     void recordRoundTrip();
     void unknownTypeKeepsItsData();
     void cloneKeepsChildren();
+    void paintsOnScreenAndInOutput_data();
+    void paintsOnScreenAndInOutput();
 };
 
 void tst_ChartItem::axisRange_data()
@@ -265,6 +270,42 @@ void tst_ChartItem::cloneKeepsChildren()
     QCOMPARE(copy->record(), chart->record());
     QCOMPARE(copy->legend()->text(), QStringLiteral("Tea\nCoffee"));
     QCOMPARE(copy->parts().size(), 2);
+}
+
+void tst_ChartItem::paintsOnScreenAndInOutput_data()
+{
+    QTest::addColumn<qint32>("type");
+    QTest::addColumn<bool>("output");
+
+    QTest::newRow("bars on screen") << qint32(ChartState::Bar) << false;
+    QTest::newRow("lines printed") << qint32(ChartState::Line) << true;
+    QTest::newRow("pie printed") << qint32(ChartState::Pie) << true;
+}
+
+void tst_ChartItem::paintsOnScreenAndInOutput()
+{
+    QFETCH(qint32, type);
+    QFETCH(bool, output);
+    const auto chart
+        = chartOf(stateOf(type, {{3, 1, 2}, {1, 2, 3}},
+                          ChartState::TexturesAndMarkers | ChartState::HorizontalAxisLabels
+                              | ChartState::VerticalAxisLabels));
+    chart->setScale(QPointF(0.5, 0.25));
+    chart->setOutputMode(output);
+    QImage image(240, 160, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(2.0, 2.0);
+    painter.setTransform(chart->transform(), true);
+    QStyleOptionGraphicsItem option;
+    chart->paint(&painter, &option, nullptr);
+    painter.end();
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; ++y) {
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = image.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    QVERIFY(inked);
 }
 
 QTEST_MAIN(tst_ChartItem)
