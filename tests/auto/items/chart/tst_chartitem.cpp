@@ -269,6 +269,10 @@ void tst_ChartItem::cloneKeepsChildren()
     const auto *copy = static_cast<ChartItem *>(clone.get());
     QCOMPARE(copy->record(), chart->record());
     QCOMPARE(copy->legend()->text(), QStringLiteral("Tea\nCoffee"));
+    // Pie slices show their textures in the legend only with the texture flag.
+    QCOMPARE(copy->legend()->swatches().size(), 2);
+    QCOMPARE(copy->legend()->swatches().first().brush.style(), Qt::NoBrush);
+    QVERIFY(copy->legend()->boundingRect().left() < 0.0);
     QCOMPARE(copy->parts().size(), 2);
 }
 
