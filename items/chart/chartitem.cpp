@@ -382,6 +382,7 @@ bool ChartItem::rebuild()
     if (m_chartType != ChartState::Pie)
         buildLabels(plot, horizontal, vertical);
     buildSeries(plot);
+    mirrorParts();
     rebuildPath(false);
     update();
     m_rebuilding = false;
@@ -588,6 +589,21 @@ void ChartItem::buildSeries(const QRectF &plot)
     }
 }
 
+void ChartItem::mirrorParts()
+{
+    const QPointF factors = scale();
+    const bool horizontally = effects() & MirrorHorizontally;
+    const bool vertically = effects() & MirrorVertically;
+    if (!horizontally && !vertically)
+        return;
+    // The frame mirrors about its centre; the parts, in display units, follow it.
+    const QTransform mirror(horizontally ? -1.0 : 1.0, 0.0, 0.0, vertically ? -1.0 : 1.0,
+                            horizontally ? frameWidth * factors.x() : 0.0,
+                            vertically ? frameHeight * factors.y() : 0.0);
+    for (Part &part : m_parts)
+        part.path = mirror.map(part.path);
+}
+
 void ChartItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     setupPen(painter);
@@ -784,6 +800,7 @@ void ChartItem::setBrushStyle(int) {}
 void ChartItem::setEffects(quint16 code)
 {
     PathItem::setEffects(code & ~quint16(Shadow));
+    rebuild();
 }
 
 QVariant ChartItem::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -105,6 +105,7 @@ private:
     void excludeChild(QRectF &plot, const TextItem4 *child) const;
     void buildLabels(QRectF &plot, const Labels &horizontal, const Labels &vertical);
     void buildSeries(const QRectF &plot);
+    void mirrorParts();
     void applyRecordChild(TextItem4 *child, const ChartRecord::Child &stored);
 
     // The layer the chart was made in, which its texts are made in too.

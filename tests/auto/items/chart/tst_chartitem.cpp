@@ -130,6 +130,12 @@ void tst_ChartItem::seriesGeometry()
         QVERIFY(qAbs(series.height() - fraction * plot.height()) < 1e-9);
     }
     QCOMPARE(chart->parts().at(1).brush.style(), ChartItem::texture(0));
+
+    // Mirrored, the series turns about the frame's centre with the frame.
+    chart->setEffects(PathItem::MirrorHorizontally | PathItem::MirrorVertically);
+    const QRectF mirrored = chart->parts().at(1).path.boundingRect();
+    QVERIFY(qAbs(mirrored.right() - (ChartItem::frameWidth - series.left())) < 1e-9);
+    QVERIFY(qAbs(mirrored.top() - (ChartItem::frameHeight - series.bottom())) < 1e-9);
 }
 
 void tst_ChartItem::noSeriesWithoutScale_data()
