@@ -3,6 +3,7 @@
 #include "document/canvasitem.h"
 #include "items/barcodeitem.h"
 #include "items/calendar/calendaritem.h"
+#include "items/chart/chartitem.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 #include "items/shapeitem.h"
@@ -39,6 +40,8 @@ CanvasItem *createItem(int typeCode, Layer *layer)
         return new ShapeItem(layer);
     case SmartShapeType:
         return new SmartShape(layer, 0.0, SmartShape::defaultLength);
+    case ChartItemType:
+        return new ChartItem(layer);
     default:
         return nullptr;
     }

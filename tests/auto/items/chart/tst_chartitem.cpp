@@ -1,0 +1,322 @@
+#include "tests/support/itemrecordbytes.h"
+
+#include "items/chart/chartitem.h"
+#include "items/chart/legend.h"
+#include "items/chart/textitem3.h"
+
+#include <QDataStream>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// The stream version poster files are written with.
+constexpr QDataStream::Version streamVersion = QDataStream::Qt_4_7;
+
+using Values = QList<QList<double>>;
+
+ChartState stateOf(qint32 type, const Values &values, quint32 flags = 0)
+{
+    ChartState state;
+    state.type = type;
+    state.flags = flags;
+    state.font = QFont(QStringLiteral("Arial"), 72);
+    state.values = values;
+    return state;
+}
+
+std::unique_ptr<ChartItem> chartOf(const ChartState &state)
+{
+    auto chart = std::make_unique<ChartItem>(nullptr);
+    chart->setChartState(state, ChartState::AllChartFields);
+    return chart;
+}
+
+// Without labels or children the axis part comes first and runs along the plot's bottom and
+// left edges, so its bounds are the plot.
+QRectF plotOf(const ChartItem &chart)
+{
+    return chart.parts().first().path.boundingRect();
+}
+
+QByteArray recordBytes(const ChartRecord &record)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(streamVersion);
+    record.write(stream, ChartRecord::childGeometryVersion);
+    return bytes;
+}
+
+} // namespace
+
+class tst_ChartItem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void axisRange_data();
+    void axisRange();
+    void seriesGeometry_data();
+    void seriesGeometry();
+    void noSeriesWithoutScale_data();
+    void noSeriesWithoutScale();
+    void labelsAndMarkers();
+    void childrenFollowTheState();
+    void deletedChildIsForgotten();
+    void recordRoundTrip();
+    void unknownTypeKeepsItsData();
+    void cloneKeepsChildren();
+    void paintsOnScreenAndInOutput_data();
+    void paintsOnScreenAndInOutput();
+};
+
+void tst_ChartItem::axisRange_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+
+    QTest::newRow("far above zero starts at 0") << Values{{5, 50, 95}} << 0u << 0.0 << 110.0;
+    QTest::newRow("close range keeps its floor") << Values{{80, 90, 100}} << 0u << 80.0 << 110.0;
+    QTest::newRow("flag includes zero") << Values{{80, 90, 100}} << 0x02u << 0.0 << 110.0;
+    QTest::newRow("negative values") << Values{{-37, -5}, {-10}} << 0u << -38.0 << -5.5;
+    QTest::newRow("hostile values count as 0")
+        << Values{{std::numeric_limits<double>::infinity(), 10,
+                   std::numeric_limits<double>::quiet_NaN()}}
+        << 0u << 0.0 << 11.0;
+}
+
+void tst_ChartItem::axisRange()
+{
+    QFETCH(Values, values);
+    QFETCH(quint32, flags);
+    const auto chart = chartOf(stateOf(ChartState::Column, values, flags));
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QCOMPARE(chart->axisMinimum(), minimum);
+    QCOMPARE(chart->axisMaximum(), maximum);
+}
+
+void tst_ChartItem::seriesGeometry_data()
+{
+    QTest::addColumn<qint32>("type");
+    QTest::addColumn<double>("fraction");
+
+    // Values 80 to 100 on an axis from 80 to 110: the 100 reaches two thirds of the plot.
+    QTest::newRow("bar") << qint32(ChartState::Bar) << 2.0 / 3.0;
+    QTest::newRow("column") << qint32(ChartState::Column) << 2.0 / 3.0;
+}
+
+void tst_ChartItem::seriesGeometry()
+{
+    QFETCH(qint32, type);
+    QFETCH(double, fraction);
+    const auto chart = chartOf(stateOf(type, {{80, 100}}));
+    QCOMPARE(chart->parts().size(), 2);
+    const QRectF plot = plotOf(*chart);
+    const QRectF series = chart->parts().at(1).path.boundingRect();
+    if (type == ChartState::Bar) {
+        QVERIFY(qAbs(series.left() - plot.left()) < 1e-9);
+        QVERIFY(qAbs(series.width() - fraction * plot.width()) < 1e-9);
+    } else {
+        QVERIFY(qAbs(series.bottom() - plot.bottom()) < 1e-9);
+        QVERIFY(qAbs(series.height() - fraction * plot.height()) < 1e-9);
+    }
+    QCOMPARE(chart->parts().at(1).brush.style(), ChartItem::texture(0));
+
+    // Mirrored, the series turns about the frame's centre with the frame.
+    chart->setEffects(PathItem::MirrorHorizontally | PathItem::MirrorVertically);
+    const QRectF mirrored = chart->parts().at(1).path.boundingRect();
+    QVERIFY(qAbs(mirrored.right() - (ChartItem::frameWidth - series.left())) < 1e-9);
+    QVERIFY(qAbs(mirrored.top() - (ChartItem::frameHeight - series.bottom())) < 1e-9);
+}
+
+void tst_ChartItem::noSeriesWithoutScale_data()
+{
+    QTest::addColumn<qint32>("type");
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<int>("parts");
+
+    QTest::newRow("empty bars") << qint32(ChartState::Bar) << Values{} << 1;
+    QTest::newRow("all zero columns") << qint32(ChartState::Column) << Values{{0, 0}} << 1;
+    QTest::newRow("zero pie total") << qint32(ChartState::Pie) << Values{{2, -2}} << 0;
+    QTest::newRow("pie of infinities")
+        << qint32(ChartState::Pie) << Values{{std::numeric_limits<double>::infinity()}} << 0;
+    QTest::newRow("one-point line") << qint32(ChartState::Line) << Values{{4}} << 1;
+    QTest::newRow("pie slices") << qint32(ChartState::Pie) << Values{{1, 2, 1}} << 3;
+}
+
+void tst_ChartItem::noSeriesWithoutScale()
+{
+    QFETCH(qint32, type);
+    QFETCH(Values, values);
+    const auto chart = chartOf(stateOf(type, values));
+    QFETCH(int, parts);
+    QCOMPARE(chart->parts().size(), parts);
+    for (const ChartItem::Part &part : chart->parts()) {
+        const QRectF bounds = part.path.boundingRect();
+        QVERIFY(std::isfinite(bounds.width()) && std::isfinite(bounds.height()));
+    }
+}
+
+void tst_ChartItem::labelsAndMarkers()
+{
+    const quint32 flags = ChartState::TexturesAndMarkers | ChartState::HorizontalAxisLabels
+                          | ChartState::VerticalAxisLabels;
+    const auto chart = chartOf(stateOf(ChartState::Line, {{1, 2, 3}, {3, 2, 1}}, flags));
+    // Axis, labels, two lines and the markers.
+    QCOMPARE(chart->parts().size(), 5);
+    const QRectF frame(0, 0, ChartItem::frameWidth, ChartItem::frameHeight);
+    const QRectF labels = chart->parts().at(1).path.boundingRect();
+    QVERIFY(!labels.isEmpty());
+    QVERIFY(frame.contains(labels));
+    // The plot makes room for the labels on the left and below.
+    const QRectF plot = plotOf(*chart);
+    QVERIFY(plot.left() > 5.0);
+    QVERIFY(plot.bottom() < frame.bottom() - 5.0);
+    QCOMPARE(chart->parts().last().brush.style(), Qt::SolidPattern);
+}
+
+void tst_ChartItem::childrenFollowTheState()
+{
+    ChartState state = stateOf(ChartState::Bar, {{1, 2}}, ChartState::ShowLegend);
+    state.seriesNames = {QString()};
+    state.title = QStringLiteral("Sales");
+    state.yAxisTitle = QStringLiteral("Units");
+    const auto chart = chartOf(state);
+    QVERIFY(chart->titleItem());
+    QVERIFY(!chart->xAxisTitleItem());
+    QCOMPARE(chart->yAxisTitleItem()->rotation(), 270.0);
+    QCOMPARE(chart->legend()->text(), QStringLiteral("Series 1"));
+    // A 72 pt chart font gives the title 24 pt and the other texts 18 pt.
+    QCOMPARE(chart->titleItem()->TextItem::font().pointSizeF(), 24.0);
+    QCOMPARE(chart->legend()->TextItem::font().pointSizeF(), 18.0);
+    QCOMPARE(chart->titleItem()->font().pointSizeF(), 72.0);
+    // The plot lies below the title.
+    const QRectF title = chart->titleItem()->mapRectToParent(chart->titleItem()->boundingRect());
+    QVERIFY(plotOf(*chart).top() >= title.bottom());
+
+    ChartState changed = state;
+    changed.title.clear();
+    changed.flags = 0;
+    chart->setChartState(changed, ChartState::TitleField | ChartState::ChartFlagsField);
+    QVERIFY(!chart->titleItem());
+    QVERIFY(!chart->legend());
+    ChartState back;
+    chart->getChartState(back);
+    QCOMPARE(back.yAxisTitle, QStringLiteral("Units"));
+    QCOMPARE(back.title, QString());
+}
+
+void tst_ChartItem::deletedChildIsForgotten()
+{
+    ChartState state = stateOf(ChartState::Bar, {{1, 2}});
+    state.title = QStringLiteral("Sales");
+    const auto chart = chartOf(state);
+    delete chart->titleItem();
+    QVERIFY(!chart->titleItem());
+    QVERIFY(chart->childItems().isEmpty());
+}
+
+void tst_ChartItem::recordRoundTrip()
+{
+    ChartState state = stateOf(ChartState::Column, {{1.5, 2}, {3, 4}},
+                               ChartState::ShowLegend | ChartState::HorizontalAxisLabels);
+    state.seriesNames = {QStringLiteral("North"), QStringLiteral("South")};
+    state.categoryLabels = {QStringLiteral("Q1"), QStringLiteral("Q2")};
+    state.title = QStringLiteral("Sales");
+    state.xAxisTitle = QStringLiteral("Quarter");
+    const auto chart = chartOf(state);
+    chart->titleItem()->setPosition(QPointF(20, 30));
+
+    const QByteArray bytes = ItemRecordBytes::written(*chart);
+    const auto read = ItemRecordBytes::read(bytes, ChartItemType);
+    QVERIFY(read);
+    const auto *copy = static_cast<ChartItem *>(read.get());
+    QCOMPARE(copy->record(), chart->record());
+    QCOMPARE(copy->titleItem()->position(), QPointF(20, 30));
+    QCOMPARE(ItemRecordBytes::written(*copy), bytes);
+}
+
+void tst_ChartItem::unknownTypeKeepsItsData()
+{
+    const auto chart = chartOf(stateOf(ChartState::Bar, {{1, 2}}));
+    const QByteArray known = ItemRecordBytes::written(*chart);
+    ChartRecord stored = chart->record();
+    const qsizetype prefixSize = known.size() - recordBytes(stored).size();
+    stored.type = 7;
+    stored.values = {{4, 5, 6}};
+    stored.seriesNames = {QStringLiteral("Later")};
+    const QByteArray unknown = known.left(prefixSize) + recordBytes(stored);
+
+    const auto read = ItemRecordBytes::read(unknown, ChartItemType);
+    QVERIFY(read);
+    const auto *copy = static_cast<ChartItem *>(read.get());
+    QVERIFY(copy->values().isEmpty());
+    QVERIFY(copy->parts().size() <= 1);
+    QCOMPARE(ItemRecordBytes::written(*copy), unknown);
+}
+
+void tst_ChartItem::cloneKeepsChildren()
+{
+    ChartState state = stateOf(ChartState::Pie, {{1, 2}}, ChartState::ShowLegend);
+    state.categoryLabels = {QStringLiteral("Tea"), QStringLiteral("Coffee")};
+    state.title = QStringLiteral("Drinks");
+    const auto chart = chartOf(state);
+    chart->titleItem()->setPosition(QPointF(10, 40));
+    const std::unique_ptr<CanvasItem> clone(chart->clone(nullptr));
+    const auto *copy = static_cast<ChartItem *>(clone.get());
+    QCOMPARE(copy->record(), chart->record());
+    QCOMPARE(copy->legend()->text(), QStringLiteral("Tea\nCoffee"));
+    // Pie slices show their textures in the legend only with the texture flag.
+    QCOMPARE(copy->legend()->swatches().size(), 2);
+    QCOMPARE(copy->legend()->swatches().first().brush.style(), Qt::NoBrush);
+    QVERIFY(copy->legend()->boundingRect().left() < 0.0);
+    QCOMPARE(copy->parts().size(), 2);
+}
+
+void tst_ChartItem::paintsOnScreenAndInOutput_data()
+{
+    QTest::addColumn<qint32>("type");
+    QTest::addColumn<bool>("output");
+
+    QTest::newRow("bars on screen") << qint32(ChartState::Bar) << false;
+    QTest::newRow("lines printed") << qint32(ChartState::Line) << true;
+    QTest::newRow("pie printed") << qint32(ChartState::Pie) << true;
+}
+
+void tst_ChartItem::paintsOnScreenAndInOutput()
+{
+    QFETCH(qint32, type);
+    QFETCH(bool, output);
+    const auto chart
+        = chartOf(stateOf(type, {{3, 1, 2}, {1, 2, 3}},
+                          ChartState::TexturesAndMarkers | ChartState::HorizontalAxisLabels
+                              | ChartState::VerticalAxisLabels));
+    chart->setScale(QPointF(0.5, 0.25));
+    chart->setOutputMode(output);
+    QImage image(240, 160, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(2.0, 2.0);
+    painter.setTransform(chart->transform(), true);
+    QStyleOptionGraphicsItem option;
+    chart->paint(&painter, &option, nullptr);
+    painter.end();
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; ++y) {
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = image.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    QVERIFY(inked);
+}
+
+QTEST_MAIN(tst_ChartItem)
+#include "tst_chartitem.moc"
