@@ -3,6 +3,7 @@
 #include "app/colortext.h"
 #include "app/fontweight.h"
 #include "items/barcodeitem.h"
+#include "document/tolerance.h"
 #include "platform/folders.h"
 
 #include <QApplication>
@@ -18,16 +19,6 @@ namespace {
 const QStringList rememberedExtensions{QStringLiteral("tzf"), QStringLiteral("vff"),
                                        QStringLiteral("csv"), QStringLiteral("bmp"),
                                        QStringLiteral("export")};
-
-bool nearlyEqual(double a, double b)
-{
-    return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b));
-}
-
-bool nearlyEqual(const QSizeF &a, const QSizeF &b)
-{
-    return nearlyEqual(a.width(), b.width()) && nearlyEqual(a.height(), b.height());
-}
 
 // Readers of single values of the settings file; they give nothing when the key is missing or
 // its value unusable, and callers then keep their current value.
@@ -90,13 +81,13 @@ std::optional<QColor> readColor(const QSettings &settings, const QString &key, b
     return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
 }
 
-QSettings openSettingsStore()
+} // namespace
+
+QSettings Config::openSettingsStore()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brantwell"),
                      QStringLiteral("Tessaly"));
 }
-
-} // namespace
 
 Config &Config::instance()
 {

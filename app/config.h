@@ -10,13 +10,13 @@
 #include <QMap>
 #include <QObject>
 #include <QPointF>
+#include <QSettings>
 #include <QSizeF>
 #include <QString>
 
 #include <array>
 
 class QPrinter;
-class QSettings;
 
 // The program's single settings object. It holds the user's preferences, reads and writes them
 // in the settings file and announces changes. Every value read from the file is checked; a value
@@ -28,6 +28,9 @@ class Config : public QObject
 
 public:
     static Config &instance();
+
+    // The settings file, in the one place that names it.
+    static QSettings openSettingsStore();
 
     void setDefaults();
     void load();

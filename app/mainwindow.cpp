@@ -434,8 +434,7 @@ void MainWindow::createStatusBar()
 
 void MainWindow::restoreWindowGeometry()
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brantwell"),
-                       QStringLiteral("Tessaly"));
+    QSettings settings = Config::openSettingsStore();
     settings.beginGroup(QStringLiteral("MainWindow"));
     const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
@@ -447,8 +446,7 @@ void MainWindow::restoreWindowGeometry()
 
 void MainWindow::saveWindowGeometry() const
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brantwell"),
-                       QStringLiteral("Tessaly"));
+    QSettings settings = Config::openSettingsStore();
     if (!settings.isWritable())
         return;
     settings.beginGroup(QStringLiteral("MainWindow"));

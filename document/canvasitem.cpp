@@ -1,6 +1,7 @@
 #include "document/canvasitem.h"
 
 #include "document/displaysettings.h"
+#include "document/tolerance.h"
 #include "document/units.h"
 
 #include "document/file/itemrecordprefix.h"
@@ -23,9 +24,6 @@
 #include <optional>
 
 namespace {
-
-constexpr double raisedZ = 999999999.0;
-constexpr double moveTolerance = 1e-12;
 
 qint32 s_nextSerialNumber = 0;
 quint64 s_lastSelectionSequence = 0;
@@ -157,7 +155,7 @@ bool CanvasItem::read(QDataStream &stream, uint version)
     if (!prefix.read(stream))
         return false;
     m_z = prefix.z;
-    m_item->setZValue(isRaised() ? raisedZ : m_z);
+    m_item->setZValue(isRaised() ? Scene::raisedZ : m_z);
     m_serialNumber = prefix.serialNumber;
     keepSerialNumberAhead(prefix.serialNumber);
     m_layerId = prefix.layerId;
@@ -394,22 +392,23 @@ void CanvasItem::setLocked(bool locked)
 void CanvasItem::setZ(double z)
 {
     m_z = z;
-    m_item->setZValue(m_raised ? raisedZ : z);
+    m_item->setZValue(m_raised ? Scene::raisedZ : z);
 }
 
 void CanvasItem::setRaised(bool raised)
 {
     m_raised = raised;
-    m_item->setZValue(raised ? raisedZ : m_z);
+    m_item->setZValue(raised ? Scene::raisedZ : m_z);
 }
 
 void CanvasItem::scaleBy(double factorX, double factorY)
 {
+    // A factor of 0 (or one that is not a number) leaves its axis as it is.
     const QPointF current = scale();
     QPointF scaled = current;
-    if (factorX != 0.0 && factorX != 1.0)
+    if (factorX != 0.0 && factorX != 1.0 && std::isfinite(factorX))
         scaled.rx() *= factorX;
-    if (factorY != 0.0 && factorY != 1.0)
+    if (factorY != 0.0 && factorY != 1.0 && std::isfinite(factorY))
         scaled.ry() *= factorY;
     if (scaled != current)
         setScale(scaled);
@@ -417,14 +416,14 @@ void CanvasItem::scaleBy(double factorX, double factorY)
 
 void CanvasItem::translateBy(double dx, double dy)
 {
-    if (dx == 0.0 && dy == 0.0)
+    if ((dx == 0.0 && dy == 0.0) || !std::isfinite(dx) || !std::isfinite(dy))
         return;
     setPosition(position() + QPointF(dx, dy));
 }
 
 void CanvasItem::rotateBy(double angle)
 {
-    if (angle == 0.0)
+    if (angle == 0.0 || !std::isfinite(angle))
         return;
     setRotation(normalizedAngle(rotation() + angle));
 }
@@ -551,70 +550,45 @@ void CanvasItem::copyCommonFrom(const CanvasItem &other)
     m_helpText = other.m_helpText;
 }
 
-void CanvasItem::fitToPosterHeight(double posterHeight)
+void CanvasItem::fitToPoster(Qt::Orientation direction, double length)
 {
+    // "Along" is the item's extent in the direction filled, "across" the other one; at a quarter
+    // turn the item's own width or height lies along the poster instead.
+    const bool vertical = direction == Qt::Vertical;
     const double angle = normalizedAngle(rotation());
     const long tenths = std::lround(angle * 10.0);
     ItemGeometry target = geometry();
+    double &alongPosition = vertical ? target.y : target.x;
+    double &acrossPosition = vertical ? target.x : target.y;
+    double &alongSize = vertical ? target.height : target.width;
+    double &acrossSize = vertical ? target.width : target.height;
+    const uint positions = ItemGeometry::X | ItemGeometry::Y;
     if (tenths == 0 || tenths == 1800) {
-        target.height = posterHeight;
-        target.y = 0.0;
-        applyGeometry(target, ItemGeometry::Y | ItemGeometry::Height);
+        alongSize = length;
+        alongPosition = 0.0;
+        applyGeometry(target, vertical ? ItemGeometry::Y | ItemGeometry::Height
+                                       : ItemGeometry::X | ItemGeometry::Width);
         return;
     }
     if (tenths == 900 || tenths == 2700) {
-        if (!hasWidth())
+        if (vertical ? !hasWidth() : !hasHeight())
             return;
-        target.width = posterHeight;
-        target.x += (geometry().width - posterHeight) / 2;
-        target.y = (posterHeight - target.height) / 2;
-        applyGeometry(target, ItemGeometry::X | ItemGeometry::Y | ItemGeometry::Width);
+        acrossPosition += (acrossSize - length) / 2;
+        acrossSize = length;
+        alongPosition = (length - alongSize) / 2;
+        applyGeometry(target, positions | (vertical ? ItemGeometry::Width : ItemGeometry::Height));
         return;
     }
-    const auto factor = fitFactor(posterHeight, target.height, target.width, angle);
+    const auto factor = fitFactor(length, alongSize, acrossSize, angle);
     if (!factor)
         return;
-    const double width = *factor * target.width;
-    const double height = *factor * target.height;
-    target.x += (target.width - width) / 2;
-    target.y = (posterHeight - height) / 2;
-    target.width = width;
-    target.height = height;
-    applyGeometry(target,
-                  ItemGeometry::X | ItemGeometry::Y | ItemGeometry::Width | ItemGeometry::Height);
-}
-
-void CanvasItem::fitToPosterWidth(double posterWidth)
-{
-    const double angle = normalizedAngle(rotation());
-    const long tenths = std::lround(angle * 10.0);
-    ItemGeometry target = geometry();
-    if (tenths == 0 || tenths == 1800) {
-        target.width = posterWidth;
-        target.x = 0.0;
-        applyGeometry(target, ItemGeometry::X | ItemGeometry::Width);
-        return;
-    }
-    if (tenths == 900 || tenths == 2700) {
-        if (!hasHeight())
-            return;
-        target.height = posterWidth;
-        target.y += (geometry().height - posterWidth) / 2;
-        target.x = (posterWidth - target.width) / 2;
-        applyGeometry(target, ItemGeometry::X | ItemGeometry::Y | ItemGeometry::Height);
-        return;
-    }
-    const auto factor = fitFactor(posterWidth, target.width, target.height, angle);
-    if (!factor)
-        return;
-    const double width = *factor * target.width;
-    const double height = *factor * target.height;
-    target.y += (target.height - height) / 2;
-    target.x = (posterWidth - width) / 2;
-    target.width = width;
-    target.height = height;
-    applyGeometry(target,
-                  ItemGeometry::X | ItemGeometry::Y | ItemGeometry::Width | ItemGeometry::Height);
+    const double fittedAlong = *factor * alongSize;
+    const double fittedAcross = *factor * acrossSize;
+    acrossPosition += (acrossSize - fittedAcross) / 2;
+    alongPosition = (length - fittedAlong) / 2;
+    alongSize = fittedAlong;
+    acrossSize = fittedAcross;
+    applyGeometry(target, positions | ItemGeometry::Width | ItemGeometry::Height);
 }
 
 bool CanvasItem::inTemporaryGroup() const

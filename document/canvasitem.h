@@ -143,8 +143,8 @@ public:
     bool applyGeometry(const ItemGeometry &geometry, uint mask);
     bool applyLock(const bool *lock, uint mask);
     void copyCommonFrom(const CanvasItem &other);
-    void fitToPosterHeight(double posterHeight);
-    void fitToPosterWidth(double posterWidth);
+    // Scales the item to fill the poster's height (Qt::Vertical) or width, centred across.
+    void fitToPoster(Qt::Orientation direction, double length);
     bool inTemporaryGroup() const;
     bool inPermanentGroup() const;
 

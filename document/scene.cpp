@@ -8,6 +8,7 @@
 #include "document/layer.h"
 #include "document/margins.h"
 #include "document/selectionrectangle.h"
+#include "document/tolerance.h"
 #include "document/undo/history.h"
 #include "document/undo/oplayercreate.h"
 #include "document/undo/oplayerdestroy.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr double stackingStep = 1e-6;
-constexpr double moveTolerance = 1e-12;
 constexpr double paperZ = -2.0;
 constexpr double pictureZ = -1.0;
 constexpr double paperWidthZ = -3.0;
@@ -43,11 +43,6 @@ constexpr double marginsZ = 0.2;
 // holds) gets a coarser pixmap, scaled up, so a damaged size cannot claim unbounded memory.
 constexpr double maximumPixmapSide = 16384.0;
 constexpr double maximumPixmapPixels = 16.0 * 1024 * 1024;
-
-bool nearlyEqual(double a, double b)
-{
-    return std::abs(a - b) <= 1e-12 * std::min(std::abs(a), std::abs(b));
-}
 
 bool isMidGrey(const QColor &color)
 {

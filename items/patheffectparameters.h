@@ -2,6 +2,8 @@
 
 #include <QPointF>
 
+#include <cmath>
+
 // The parameters of the geometric path effects, as a vector item keeps them. Each keeps its
 // value while its effect is switched off, so switching the effect on again restores the look.
 struct PathEffectParameters
@@ -20,4 +22,19 @@ struct PathEffectParameters
     double deformRadius = 0.0;
     // Which edge moves in and how far, as fractions of the path's width and height.
     QPointF deflateAmount;
+
+    bool operator==(const PathEffectParameters &other) const = default;
+
+    // Whether every value is a finite number, as a stored item must have.
+    bool isFinite() const;
 };
+
+inline bool PathEffectParameters::isFinite() const
+{
+    auto finitePoint = [](const QPointF &point) {
+        return std::isfinite(point.x()) && std::isfinite(point.y());
+    };
+    return finitePoint(perspectivePoint) && finitePoint(archCentre) && std::isfinite(deformStrength)
+           && finitePoint(deformOffset) && finitePoint(deformCentre) && std::isfinite(deformRadius)
+           && finitePoint(deflateAmount);
+}

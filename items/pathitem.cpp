@@ -190,17 +190,17 @@ bool PathItem::readBody(QDataStream &stream, uint version)
         return false;
     qint32 brushStyle = 0, penStyle = 0, capStyle = 0, joinStyle = 0, effectCode = 0,
            frameStyle = 0;
-    double penWidth = 0.0, miterLimit = 0.0, frameWidth = 0.0, deformStrength = 0.0,
-           deformRadius = 0.0;
-    QPointF shadowOffset, perspectivePoint, archCentre, deflateAmount, deformOffset, deformCentre;
+    double penWidth = 0.0, miterLimit = 0.0, frameWidth = 0.0;
+    QPointF shadowOffset;
+    PathEffectParameters parameters;
     stream >> brushStyle >> penWidth >> penStyle >> capStyle >> joinStyle >> miterLimit
-        >> effectCode >> frameWidth >> frameStyle >> shadowOffset >> perspectivePoint >> archCentre
-        >> deflateAmount >> deformStrength >> deformOffset >> deformCentre >> deformRadius;
+        >> effectCode >> frameWidth >> frameStyle >> shadowOffset >> parameters.perspectivePoint
+        >> parameters.archCentre >> parameters.deflateAmount >> parameters.deformStrength
+        >> parameters.deformOffset >> parameters.deformCentre >> parameters.deformRadius;
     if (stream.status() != QDataStream::Ok)
         return false;
-    if (!allFinite({penWidth, miterLimit, frameWidth, deformStrength, deformRadius})
-        || !isFinite(shadowOffset) || !isFinite(perspectivePoint) || !isFinite(archCentre)
-        || !isFinite(deflateAmount) || !isFinite(deformOffset) || !isFinite(deformCentre))
+    if (!allFinite({penWidth, miterLimit, frameWidth}) || !isFinite(shadowOffset)
+        || !parameters.isFinite())
         return false;
     if (penWidth < 0.0 || frameWidth < 0.0 || effectCode < 0 || effectCode > 0xffff)
         return false;
@@ -218,13 +218,7 @@ bool PathItem::readBody(QDataStream &stream, uint version)
     setFrameStyle(frameStyle);
     prepareGeometryChange();
     m_shadowOffset = shadowOffset;
-    m_perspectivePoint = perspectivePoint;
-    m_archCentre = archCentre;
-    m_deflateAmount = deflateAmount;
-    m_deformStrength = deformStrength;
-    m_deformOffset = deformOffset;
-    m_deformCentre = deformCentre;
-    m_deformRadius = deformRadius;
+    m_effectParameters = parameters;
     setEffects(quint16(effectCode));
     refreshColors();
     return true;
@@ -235,9 +229,10 @@ void PathItem::write(QDataStream &stream) const
     CanvasItem::write(stream);
     stream << qint32(brushStyle()) << penWidth() << qint32(penStyle()) << qint32(capStyle())
            << qint32(joinStyle()) << miterLimit() << qint32(m_effects) << m_frameWidth
-           << qint32(m_frameStyle) << m_shadowOffset << m_perspectivePoint << m_archCentre
-           << m_deflateAmount << m_deformStrength << m_deformOffset << m_deformCentre
-           << m_deformRadius;
+           << qint32(m_frameStyle) << m_shadowOffset << m_effectParameters.perspectivePoint
+           << m_effectParameters.archCentre << m_effectParameters.deflateAmount
+           << m_effectParameters.deformStrength << m_effectParameters.deformOffset
+           << m_effectParameters.deformCentre << m_effectParameters.deformRadius;
 }
 
 bool PathItem::readPoints(QDataStream &stream, QVector<QPointF> &points)
@@ -366,13 +361,7 @@ void PathItem::copyFrom(const PathItem &other)
     m_frameWidth = other.m_frameWidth;
     m_frameStyle = other.m_frameStyle;
     m_shadowOffset = other.m_shadowOffset;
-    m_perspectivePoint = other.m_perspectivePoint;
-    m_archCentre = other.m_archCentre;
-    m_deflateAmount = other.m_deflateAmount;
-    m_deformStrength = other.m_deformStrength;
-    m_deformOffset = other.m_deformOffset;
-    m_deformCentre = other.m_deformCentre;
-    m_deformRadius = other.m_deformRadius;
+    m_effectParameters = other.m_effectParameters;
     setEffects(other.m_effects);
 }
 
@@ -511,14 +500,14 @@ void PathItem::setShadowOffset(const QPointF &offset)
 
 void PathItem::setPerspectivePoint(const QPointF &point)
 {
-    m_perspectivePoint = point;
+    m_effectParameters.perspectivePoint = point;
     if (m_effects & Perspective)
         rebuild();
 }
 
 void PathItem::setArchCentre(const QPointF &centre)
 {
-    m_archCentre = centre;
+    m_effectParameters.archCentre = centre;
     if (m_effects & Arch)
         rebuild();
 }
@@ -526,17 +515,17 @@ void PathItem::setArchCentre(const QPointF &centre)
 void PathItem::setDeform(double strength, const QPointF &offset, const QPointF &centre,
                          double radius)
 {
-    m_deformStrength = strength;
-    m_deformOffset = offset;
-    m_deformCentre = centre;
-    m_deformRadius = radius;
+    m_effectParameters.deformStrength = strength;
+    m_effectParameters.deformOffset = offset;
+    m_effectParameters.deformCentre = centre;
+    m_effectParameters.deformRadius = radius;
     if (m_effects & Deform)
         rebuild();
 }
 
 void PathItem::setDeflateAmount(const QPointF &amount)
 {
-    m_deflateAmount = amount;
+    m_effectParameters.deflateAmount = amount;
     if (m_effects & Deflate)
         rebuild();
 }
@@ -549,12 +538,10 @@ void PathItem::setBasePath(const QPainterPath &source)
 
 QPainterPath PathItem::withGeometricEffects(const QPainterPath &source) const
 {
-    PathEffectParameters parameters;
+    // The getters are virtual: a kind may show parameters other than its own stored ones.
+    PathEffectParameters parameters = m_effectParameters;
     parameters.perspectivePoint = perspectivePoint();
     parameters.archCentre = archCentre();
-    parameters.deformStrength = deformStrength();
-    parameters.deformOffset = deformOffset();
-    parameters.deformCentre = deformCentre();
     parameters.deformRadius = deformRadius();
     parameters.deflateAmount = deflateAmount();
     return PathEffects::applyEffects(source, effects(), parameters);
@@ -586,13 +573,7 @@ void PathItem::getPathState(PathState &state) const
     state.frameWidth = m_frameWidth;
     state.frameStyle = m_frameStyle;
     state.shadowOffset = m_shadowOffset;
-    state.perspectivePoint = m_perspectivePoint;
-    state.archCentre = m_archCentre;
-    state.deformStrength = m_deformStrength;
-    state.deformOffset = m_deformOffset;
-    state.deformCentre = m_deformCentre;
-    state.deformRadius = m_deformRadius;
-    state.deflateAmount = m_deflateAmount;
+    state.effectParameters = m_effectParameters;
 }
 
 void PathItem::applyPathState(const PathState &state, uint fields)
@@ -614,13 +595,14 @@ void PathItem::applyPathState(const PathState &state, uint fields)
             setFrameStyle(state.frameStyle);
             setFrameWidth(state.frameWidth);
             setShadowOffset(state.shadowOffset);
-            setPerspectivePoint(state.perspectivePoint);
-            setArchCentre(state.archCentre);
-            setDeflateAmount(state.deflateAmount);
-            m_deformStrength = state.deformStrength;
-            m_deformOffset = state.deformOffset;
-            m_deformCentre = state.deformCentre;
-            m_deformRadius = state.deformRadius;
+            setPerspectivePoint(state.effectParameters.perspectivePoint);
+            setArchCentre(state.effectParameters.archCentre);
+            setDeflateAmount(state.effectParameters.deflateAmount);
+            const PathEffectParameters &deform = state.effectParameters;
+            m_effectParameters.deformStrength = deform.deformStrength;
+            m_effectParameters.deformOffset = deform.deformOffset;
+            m_effectParameters.deformCentre = deform.deformCentre;
+            m_effectParameters.deformRadius = deform.deformRadius;
             setEffects(state.effects);
         }
     }

@@ -78,17 +78,18 @@ public:
     virtual void setFrameStyle(int style);
     virtual QPointF shadowOffset() const { return m_shadowOffset; }
     virtual void setShadowOffset(const QPointF &offset);
-    virtual QPointF perspectivePoint() const { return m_perspectivePoint; }
+    const PathEffectParameters &effectParameters() const { return m_effectParameters; }
+    virtual QPointF perspectivePoint() const { return m_effectParameters.perspectivePoint; }
     virtual void setPerspectivePoint(const QPointF &point);
-    virtual QPointF archCentre() const { return m_archCentre; }
+    virtual QPointF archCentre() const { return m_effectParameters.archCentre; }
     virtual void setArchCentre(const QPointF &centre);
-    double deformStrength() const { return m_deformStrength; }
-    QPointF deformOffset() const { return m_deformOffset; }
-    QPointF deformCentre() const { return m_deformCentre; }
-    virtual double deformRadius() const { return m_deformRadius; }
+    double deformStrength() const { return m_effectParameters.deformStrength; }
+    QPointF deformOffset() const { return m_effectParameters.deformOffset; }
+    QPointF deformCentre() const { return m_effectParameters.deformCentre; }
+    virtual double deformRadius() const { return m_effectParameters.deformRadius; }
     virtual void setDeform(double strength, const QPointF &offset, const QPointF &centre,
                            double radius);
-    virtual QPointF deflateAmount() const { return m_deflateAmount; }
+    virtual QPointF deflateAmount() const { return m_effectParameters.deflateAmount; }
     virtual void setDeflateAmount(const QPointF &amount);
     virtual QPainterPath currentPath() const { return path(); }
     virtual void setBasePath(const QPainterPath &path);
@@ -144,11 +145,5 @@ private:
     double m_frameWidth = 0.0;
     int m_frameStyle = Qt::DotLine;
     QPointF m_shadowOffset;
-    QPointF m_perspectivePoint;
-    QPointF m_archCentre;
-    double m_deformStrength = 0.0;
-    QPointF m_deformOffset;
-    QPointF m_deformCentre;
-    double m_deformRadius = 0.0;
-    QPointF m_deflateAmount;
+    PathEffectParameters m_effectParameters;
 };

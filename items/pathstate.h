@@ -1,5 +1,7 @@
 #pragma once
 
+#include "items/patheffectparameters.h"
+
 #include <QPointF>
 #include <Qt>
 
@@ -32,13 +34,7 @@ struct PathState
     double frameWidth = 0.0;
     int frameStyle = Qt::DotLine;
     QPointF shadowOffset;
-    QPointF perspectivePoint;
-    QPointF archCentre;
-    double deformStrength = 0.0;
-    QPointF deformOffset;
-    QPointF deformCentre;
-    double deformRadius = 0.0;
-    QPointF deflateAmount;
+    PathEffectParameters effectParameters;
 
     bool operator==(const PathState &other) const = default;
 };

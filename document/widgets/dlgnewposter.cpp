@@ -5,6 +5,7 @@
 #include "document/widgets/vexapostersizemodel.h"
 
 #include "app/config.h"
+#include "app/filedialogs.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
@@ -254,20 +255,9 @@ bool DlgNewPoster::isBanner() const
 
 void DlgNewPoster::openFile()
 {
-    Config &config = Config::instance();
-    const QString title = tr("Open %1 File").arg(tr("Poster"));
-    const QString filter = tr("%1 Files (%2)").arg(tr("Poster"), QStringLiteral("*.tzf"));
-    const QString path
-        = Dialogs::openFileName(this, title, config.directoryFor(posterExtension), filter);
-    if (path.isEmpty())
+    QString path;
+    if (!FileDialogs::openFileDialog(this, &path, posterExtension, tr("Poster")))
         return;
-    const QFileInfo file(path);
-    if (file.absolutePath() != config.directoryFor(posterExtension))
-        config.setDirectoryFor(posterExtension, file.absolutePath());
-    if (!file.exists()) {
-        Dialogs::critical(this, title, tr("File '%1' not found.").arg(path));
-        return;
-    }
     m_filename = path;
     done(OpenPoster);
 }

@@ -24,6 +24,8 @@ class tst_CanvasItem : public QObject
 private Q_SLOTS:
     void init();
     void angleNormalisation_data();
+    void relativeTransforms_data();
+    void relativeTransforms();
     void angleNormalisation();
     void geometryOfTransformedItem_data();
     void geometryOfTransformedItem();
@@ -67,6 +69,55 @@ static bool readRecord(TestItem *item, const QByteArray &bytes,
 void tst_CanvasItem::init()
 {
     DisplaySettings::instance().restoreDefaults();
+}
+
+void tst_CanvasItem::relativeTransforms_data()
+{
+    // From position (10, 20), scale (2, 1) and rotation 20 degrees, one relative change.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    QTest::addColumn<QPointF>("position");
+    QTest::addColumn<QPointF>("scale");
+    QTest::addColumn<double>("rotation");
+
+    const QPointF at(10, 20);
+    const QPointF scaled(2, 1);
+    QTest::newRow("scale both") << "scale" << 1.5 << 3.0 << at << QPointF(3, 3) << 20.0;
+    QTest::newRow("scale factor 0 keeps that axis")
+        << "scale" << 0.0 << 0.5 << at << QPointF(2, 0.5) << 20.0;
+    QTest::newRow("translate") << "translate" << 5.0 << -3.0 << QPointF(15, 17) << scaled << 20.0;
+    QTest::newRow("translate nothing") << "translate" << 0.0 << 0.0 << at << scaled << 20.0;
+    QTest::newRow("rotate past 360") << "rotate" << 350.0 << 0.0 << at << scaled << 10.0;
+    QTest::newRow("rotate below 0") << "rotate" << -30.0 << 0.0 << at << scaled << 350.0;
+    QTest::newRow("rotate not finite") << "rotate" << qQNaN() << 0.0 << at << scaled << 20.0;
+    QTest::newRow("scale not finite") << "scale" << qInf() << qQNaN() << at << scaled << 20.0;
+    QTest::newRow("translate not finite") << "translate" << qQNaN() << 1.0 << at << scaled << 20.0;
+}
+
+void tst_CanvasItem::relativeTransforms()
+{
+    QFETCH(QString, change);
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(QPointF, position);
+    QFETCH(QPointF, scale);
+    QFETCH(double, rotation);
+
+    TestItem item;
+    item.setPosition(QPointF(10, 20));
+    item.setScale(QPointF(2, 1));
+    item.setRotation(20);
+    if (change == QLatin1String("scale"))
+        item.scaleBy(first, second);
+    else if (change == QLatin1String("translate"))
+        item.translateBy(first, second);
+    else
+        item.rotateBy(first);
+
+    QCOMPARE(item.position(), position);
+    QCOMPARE(item.scale(), scale);
+    QCOMPARE(item.rotation(), rotation);
 }
 
 void tst_CanvasItem::angleNormalisation_data()
@@ -309,7 +360,7 @@ void tst_CanvasItem::lockedItemRefusesGeometry()
     item->setLocked(true);
     const ItemGeometry before = item->geometry();
     QVERIFY(!item->applyGeometry(ItemGeometry{45, 10, 10, 50, 50}, ItemGeometry::All));
-    item->fitToPosterHeight(500);
+    item->fitToPoster(Qt::Vertical, 500);
     QCOMPARE(item->geometry(), before);
     QCOMPARE(scene.history()->undoCount(), 0);
 }
@@ -372,9 +423,9 @@ void tst_CanvasItem::fitToPoster()
     const QPointF centre = item->sceneBoundingRect().center();
 
     if (height)
-        item->fitToPosterHeight(poster);
+        item->fitToPoster(Qt::Vertical, poster);
     else
-        item->fitToPosterWidth(poster);
+        item->fitToPoster(Qt::Horizontal, poster);
 
     const QRectF box = item->sceneBoundingRect();
     if (height) {
@@ -410,8 +461,8 @@ void tst_CanvasItem::fitDegenerateItemStaysFinite()
     QVERIFY(scene.addCanvasItemToCurrentLayer(item));
     item->setPosition(QPointF(120, 120));
     item->setRotation(angle);
-    item->fitToPosterHeight(300);
-    item->fitToPosterWidth(300);
+    item->fitToPoster(Qt::Vertical, 300);
+    item->fitToPoster(Qt::Horizontal, 300);
     const ItemGeometry geometry = item->geometry();
     for (double value : {geometry.x, geometry.y, geometry.width, geometry.height})
         QVERIFY(std::isfinite(value));

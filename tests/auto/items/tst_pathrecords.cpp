@@ -4,6 +4,7 @@
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 #include "items/itemfactory.h"
+#include "items/patheffectparameters.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -28,22 +29,17 @@ struct Body
     double frameWidth = 0.5;
     qint32 frameStyle = Qt::DotLine;
     QPointF shadowOffset{2, 2};
-    QPointF perspectivePoint;
-    QPointF archCentre;
-    QPointF deflateAmount;
-    double deformStrength = 0.0;
-    QPointF deformOffset;
-    QPointF deformCentre;
-    double deformRadius = 0.0;
+    PathEffectParameters effect;
 };
 
 QDataStream &operator<<(QDataStream &stream, const Body &body)
 {
     return stream << body.brushStyle << body.penWidth << body.penStyle << body.capStyle
                   << body.joinStyle << body.miterLimit << body.effects << body.frameWidth
-                  << body.frameStyle << body.shadowOffset << body.perspectivePoint
-                  << body.archCentre << body.deflateAmount << body.deformStrength
-                  << body.deformOffset << body.deformCentre << body.deformRadius;
+                  << body.frameStyle << body.shadowOffset << body.effect.perspectivePoint
+                  << body.effect.archCentre << body.effect.deflateAmount
+                  << body.effect.deformStrength << body.effect.deformOffset
+                  << body.effect.deformCentre << body.effect.deformRadius;
 }
 
 QByteArray drawingRecord(const ItemRecordPrefix &prefix, const Body &body, qint32 count,
@@ -218,7 +214,7 @@ void TestPathRecords::damagedRecordsAreRefused_data()
     QTest::newRow("shadow offset not a number")
         << withBody([&](Body &b) { b.shadowOffset.rx() = nan; });
     QTest::newRow("infinite deform radius")
-        << withBody([&](Body &b) { b.deformRadius = -infinity; });
+        << withBody([&](Body &b) { b.effect.deformRadius = -infinity; });
     QTest::newRow("effect code beyond 16 bits") << withBody([](Body &b) { b.effects = 0x10000; });
     QTest::newRow("negative effect code") << withBody([](Body &b) { b.effects = -1; });
     QTest::newRow("infinite point")

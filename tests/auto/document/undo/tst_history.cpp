@@ -25,6 +25,8 @@ private Q_SLOTS:
     void limitKeepsFiftyAndStaysModified();
     void clearMakesUnmodified();
     void newChangeEmptiesRedo();
+    void cleanState_data();
+    void cleanState();
     void emptyStacksRefuse();
     void deleteLayerUndoRedoUndo();
     void deleteLayerThenDropHistory();
@@ -128,6 +130,67 @@ void tst_History::newChangeEmptiesRedo()
     QCOMPARE(undoSpy.last().first().toBool(), true);
     QVERIFY(!history->redo());
     QCOMPARE(item->position(), QPointF(160, 100));
+}
+
+void tst_History::cleanState_data()
+{
+    // Steps: m records a move, u undoes, r redoes, s marks the clean state (a save), x is a change
+    // the history does not record, L records moves until the oldest is trimmed away, U undoes
+    // everything. `clean` holds isClean() after each step.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("clean");
+
+    QTest::newRow("new poster, change undone") << "mu"
+                                               << "01";
+    QTest::newRow("undo back to clean") << "msmu"
+                                        << "0101";
+    QTest::newRow("redo back to clean") << "msur"
+                                        << "0101";
+    QTest::newRow("redo discarded by a new change") << "mmsuumur"
+                                                    << "00100000";
+    QTest::newRow("clean state trimmed away") << "sLU"
+                                              << "100";
+    QTest::newRow("unrecorded change until the next save") << "msxmus"
+                                                           << "010001";
+}
+
+void tst_History::cleanState()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, clean);
+    History *history = m_scene->history();
+    history->setClean();
+    TestItem *item = addItem(QPointF(100, 100));
+    int x = 100;
+    for (int index = 0; index < steps.size(); ++index) {
+        switch (steps.at(index).toLatin1()) {
+        case 'm':
+            recordMove(item, QPointF(++x, 100));
+            break;
+        case 'u':
+            QVERIFY(history->undo());
+            break;
+        case 'r':
+            QVERIFY(history->redo());
+            break;
+        case 's':
+            history->setClean();
+            break;
+        case 'x':
+            history->markUnrecordedChange();
+            break;
+        case 'L':
+            for (int step = 0; step <= history->limit(); ++step)
+                recordMove(item, QPointF(++x, 100));
+            break;
+        case 'U':
+            while (history->undo()) {
+            }
+            break;
+        }
+        QVERIFY2(history->isClean() == (clean.at(index) == QLatin1Char('1')),
+                 qPrintable(QStringLiteral("after step %1").arg(index + 1)));
+    }
 }
 
 void tst_History::emptyStacksRefuse()
