@@ -2,8 +2,8 @@
 
 #include "app/colortext.h"
 #include "app/fontweight.h"
-#include "items/barcodeitem.h"
 #include "document/tolerance.h"
+#include "items/barcodeitem.h"
 #include "platform/folders.h"
 
 #include <QApplication>

@@ -12,16 +12,16 @@
 #include "document/layer.h"
 #include "document/pastelist.h"
 #include "document/scene.h"
-#include "export/widgets/exportdialog.h"
 #include "document/snapsuspension.h"
 #include "document/undo/history.h"
 #include "document/undo/opinsert.h"
 #include "document/widgets/dlgnewposter.h"
 #include "document/widgets/layerwidget.h"
+#include "export/widgets/exportdialog.h"
+#include "items/barcodeitem.h"
 #include "items/clipboardcommands.h"
 #include "items/groupcommands.h"
 #include "items/pathcommands.h"
-#include "items/barcodeitem.h"
 #include "items/pathitem.h"
 #include "items/pathstate.h"
 #include "items/textcommands.h"
@@ -152,8 +152,10 @@ const ActionSpec actionSpecs[] = {
 // Commands whose features are not part of the program yet. They are shown so that the menus
 // have their final form, but stay disabled whatever the poster's state.
 const QStringList unavailableActions{
-    QStringLiteral("actSelectAll"),  QStringLiteral("actDelete"),
-    QStringLiteral("actDimensions"), QStringLiteral("actLock"),
+    QStringLiteral("actSelectAll"),
+    QStringLiteral("actDelete"),
+    QStringLiteral("actDimensions"),
+    QStringLiteral("actLock"),
 };
 
 const int fontSizes[]

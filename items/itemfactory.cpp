@@ -6,12 +6,12 @@
 #include "items/chart/chartitem.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
-#include "items/shapeitem.h"
-#include "items/smartshape.h"
-#include "items/textitem.h"
 #include "items/group.h"
 #include "items/pixmapitem.h"
+#include "items/shapeitem.h"
+#include "items/smartshape.h"
 #include "items/symbolitem.h"
+#include "items/textitem.h"
 
 #include <memory>
 

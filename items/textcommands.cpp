@@ -1,8 +1,8 @@
 #include "textcommands.h"
 
 #include "document/canvasitem.h"
-#include "document/undo/opfontsize.h"
 #include "document/scene.h"
+#include "document/undo/opfontsize.h"
 #include "items/textitem.h"
 #include "items/textstate.h"
 #include "items/undo/optext.h"

@@ -1,7 +1,6 @@
 #include "textitem.h"
 
 #include "document/file/boundedread.h"
-#include "document/undo/opdelete.h"
 #include "document/file/posterreader.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"

@@ -82,10 +82,10 @@ QMessageBox::StandardButton Dialogs::question(QWidget *parent, const QString &ti
     return showMessage(Kind::Question, parent, title, text, buttons, defaultButton);
 }
 
-QMessageBox::StandardButton
-Dialogs::questionWithOkText(QWidget *parent, const QString &title, const QString &text,
-                            const QString &okText, QMessageBox::StandardButtons buttons,
-                            QMessageBox::StandardButton defaultButton)
+QMessageBox::StandardButton Dialogs::questionWithOkText(QWidget *parent, const QString &title,
+                                                        const QString &text, const QString &okText,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton defaultButton)
 {
     return showMessage(Kind::Question, parent, title, text, buttons, defaultButton, okText);
 }

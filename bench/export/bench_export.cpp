@@ -149,8 +149,9 @@ int autosave()
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
-        if (!recovery.write(1, scene.get(), {QString(), QStringLiteral("Untitled"),
-                                             QDateTime::currentDateTimeUtc()})) {
+        if (!recovery.write(
+                1, scene.get(),
+                {QString(), QStringLiteral("Untitled"), QDateTime::currentDateTimeUtc()})) {
             return 1;
         }
         times.push_back(timer.elapsed());

@@ -8,8 +8,6 @@
 #include "document/file/posterreader.h"
 #include "document/file/posterwriter.h"
 #include "document/layer.h"
-#include "document/file/posterreader.h"
-#include "document/file/posterwriter.h"
 #include "document/scene.h"
 #include "items/itemfactory.h"
 #include "items/shapeitem.h"

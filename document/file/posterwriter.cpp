@@ -4,8 +4,8 @@
 #include "document/file/layerrecord.h"
 #include "document/file/posteroptions.h"
 #include "document/layer.h"
-#include "document/posterrenderer.h"
 #include "document/membershipchange.h"
+#include "document/posterrenderer.h"
 #include "document/scene.h"
 
 #include <QBuffer>

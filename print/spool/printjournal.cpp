@@ -141,8 +141,8 @@ quint32 PrintJournal::crc32(quint32 crc, const QImage &rows)
 {
     const int width = rows.width();
     // RGB32 rows already hold B, G, R, 0xFF in memory on a little-endian machine.
-    const bool direct = rows.format() == QImage::Format_RGB32
-                        && QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    const bool direct
+        = rows.format() == QImage::Format_RGB32 && QSysInfo::ByteOrder == QSysInfo::LittleEndian;
     QByteArray line;
     if (!direct)
         line.resize(width * 4);

@@ -1,5 +1,5 @@
-#include "document/undo/history.h"
 #include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/textcommands.h"
 #include "items/textitem.h"
 #include "items/textstate.h"

@@ -1,4 +1,3 @@
-#include "document/undo/history.h"
 #include "document/scene.h"
 #include "document/undo/history.h"
 #include "items/layoutfont.h"
