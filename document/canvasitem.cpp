@@ -27,6 +27,13 @@ namespace {
 constexpr double raisedZ = 999999999.0;
 constexpr double moveTolerance = 1e-12;
 
+bool isFiniteGeometry(const ItemGeometry &geometry)
+{
+    return std::isfinite(geometry.rotation) && std::isfinite(geometry.x)
+           && std::isfinite(geometry.y) && std::isfinite(geometry.width)
+           && std::isfinite(geometry.height);
+}
+
 qint32 s_nextSerialNumber = 0;
 quint64 s_lastSelectionSequence = 0;
 
@@ -213,6 +220,11 @@ QPointF CanvasItem::scale() const
 
 void CanvasItem::setScale(const QPointF &scale)
 {
+    // A zero or non-finite scale cannot be undone by scaling back and is refused by the reader.
+    if (!std::isfinite(scale.x()) || !std::isfinite(scale.y()) || scale.x() == 0.0
+        || scale.y() == 0.0) {
+        return;
+    }
     const QTransform t = m_item->transform();
     if (t.m11() == scale.x() && t.m22() == scale.y())
         return;
@@ -488,7 +500,7 @@ ItemGeometry CanvasItem::geometry() const
 
 bool CanvasItem::applyGeometry(const ItemGeometry &geometry, uint mask)
 {
-    if (m_locked)
+    if (m_locked || !isFiniteGeometry(geometry))
         return false;
     ItemGeometry before = this->geometry();
     before.x = roundedToThousandth(before.x);
