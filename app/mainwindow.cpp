@@ -17,8 +17,8 @@
 #include "document/widgets/dlgnewposter.h"
 #include "document/widgets/layerwidget.h"
 #include "export/widgets/exportdialog.h"
-#include "items/pathcommands.h"
 #include "items/barcodeitem.h"
+#include "items/pathcommands.h"
 #include "items/pathitem.h"
 #include "items/pathstate.h"
 #include "items/textcommands.h"
@@ -435,8 +435,27 @@ void MainWindow::restoreWindowGeometry()
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         setWindowState(windowState() | Qt::WindowMaximized);
     const QByteArray state = settings.value(QStringLiteral("windowState")).toByteArray();
-    if (!state.isEmpty())
-        restoreState(state, 0);
+    if (state.isEmpty() || !restoreState(state, 0))
+        fitDocksToScreen();
+}
+
+void MainWindow::fitDocksToScreen()
+{
+    // The poster view gets most of the space: the docks on the two sides share at most a third
+    // of the screen's width, even on a small screen.
+    const QScreen *windowScreen = screen();
+    const int screenWidth = windowScreen ? windowScreen->availableGeometry().width() : 1280;
+    const int sideWidth = screenWidth / 6;
+    QList<QDockWidget *> docks;
+    QList<int> widths;
+    for (const char *name : {"dwStockTools", "dockStrokeFill", "dwLayers"}) {
+        if (auto dock = findChild<QDockWidget *>(QLatin1String(name))) {
+            dock->widget()->setMinimumWidth(0);
+            docks.append(dock);
+            widths.append(sideWidth);
+        }
+    }
+    resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 void MainWindow::saveWindowGeometry() const
@@ -1000,8 +1019,8 @@ void MainWindow::on_actDimensions_triggered()
     if (!item)
         return;
     const bool editable = !item->isLocked();
-    const bool sizeEditable = item->graphicsItem()->type() != GroupItemType
-                              || Config::instance().isGroupRotate();
+    const bool sizeEditable
+        = item->graphicsItem()->type() != GroupItemType || Config::instance().isGroupRotate();
     DimensionsDialog dialog(this);
     dialog.setItemGeometry(item->geometry(), Config::instance().units(), editable, sizeEditable);
     if (dialog.exec() != QDialog::Accepted || dialog.changeMask() == 0)

@@ -136,6 +136,7 @@ private:
     void createStatusBar();
     QToolBar *addNamedToolBar(const QString &objectName, const QString &title);
     void restoreWindowGeometry();
+    void fitDocksToScreen();
     void saveWindowGeometry() const;
     void setActionEnabled(const QString &objectName, bool enabled);
     void setActionChecked(const QString &objectName, bool checked);

@@ -555,8 +555,7 @@ void Scene::fitNewItem(CanvasItem *item)
         || !(m_height > 0.0)) {
         return;
     }
-    const double factor
-        = 0.25 * std::min(m_width / current.width(), m_height / current.height());
+    const double factor = 0.25 * std::min(m_width / current.width(), m_height / current.height());
     if (std::isfinite(factor) && factor > 0.0)
         item->scaleBy(factor, factor);
 }

@@ -86,8 +86,7 @@ DimensionsDialog::DimensionsDialog(QWidget *parent)
     connect(m_degreesSpinBox, &QDoubleSpinBox::valueChanged, this,
             [this] { m_changeMask |= ItemGeometry::Rotation; });
     connect(m_widthSpinBox, &QDoubleSpinBox::valueChanged, this, &DimensionsDialog::widthChanged);
-    connect(m_heightSpinBox, &QDoubleSpinBox::valueChanged, this,
-            &DimensionsDialog::heightChanged);
+    connect(m_heightSpinBox, &QDoubleSpinBox::valueChanged, this, &DimensionsDialog::heightChanged);
     connect(m_lockButton, &QToolButton::toggled, this, &DimensionsDialog::proportionToggled);
 }
 
@@ -116,10 +115,9 @@ void DimensionsDialog::setItemGeometry(const ItemGeometry &geometry, int units, 
     m_degreesSpinBox->setValue(geometry.rotation);
     m_xSpinBox->setEnabled(editable);
     m_ySpinBox->setEnabled(editable);
-    for (QWidget *widget : {static_cast<QWidget *>(m_widthSpinBox),
-                            static_cast<QWidget *>(m_heightSpinBox),
-                            static_cast<QWidget *>(m_degreesSpinBox),
-                            static_cast<QWidget *>(m_lockButton)}) {
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_widthSpinBox), static_cast<QWidget *>(m_heightSpinBox),
+          static_cast<QWidget *>(m_degreesSpinBox), static_cast<QWidget *>(m_lockButton)}) {
         widget->setEnabled(editable && sizeEditable);
     }
     m_ratio = geometry.width / geometry.height;

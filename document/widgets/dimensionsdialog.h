@@ -20,8 +20,7 @@ public:
     explicit DimensionsDialog(QWidget *parent = nullptr);
 
     // Fills the boxes from a geometry in millimetres; afterwards nothing counts as changed.
-    void setItemGeometry(const ItemGeometry &geometry, int units, bool editable,
-                         bool sizeEditable);
+    void setItemGeometry(const ItemGeometry &geometry, int units, bool editable, bool sizeEditable);
     // The boxes in millimetres and degrees.
     ItemGeometry itemGeometry() const;
     // The ItemGeometry fields the user changed.

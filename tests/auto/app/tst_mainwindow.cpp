@@ -6,17 +6,19 @@
 #include "document/layer.h"
 #include "document/scene.h"
 #include "document/undo/history.h"
+#include "document/widgets/dimensionsdialog.h"
 #include "document/widgets/dlgnewposter.h"
 #include "document/widgets/layerwidget.h"
+#include "export/widgets/exportdialog.h"
 #include "items/textitem.h"
 #include "items/textstate.h"
-#include "export/widgets/exportdialog.h"
 #include "platform/dialogscript.h"
 #include "platform/helplauncher.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -53,6 +55,13 @@ private Q_SLOTS:
     void fontCommandsOnTextItem();
     void fontSizeBox_data();
     void fontSizeBox();
+    void editCommandStates_data();
+    void editCommandStates();
+    void selectAllDeleteAndUndo();
+    void lockSeveralItemsIsOneStep();
+    void dimensionsApplyToSelectionInOneStep();
+    void insertItemCentresAndSelects();
+    void docksLeaveMostOfASmallScreen();
 
 private:
     static QString settingsPath();
@@ -446,6 +455,160 @@ void tst_MainWindow::fontSizeBox()
     QCOMPARE(sizeBox->count(), 16);
     QCOMPARE(sizeBox->currentText(), shown);
     QCOMPARE(tab->scene()->history()->undoCount(), undoSteps);
+}
+
+static TextItem *addText(Tab *tab, const QString &text, bool selected)
+{
+    Scene *scene = tab->scene();
+    auto *item = new TextItem(scene->currentLayer());
+    item->setText(text);
+    scene->addCanvasItemToCurrentLayer(item);
+    item->setSelected(selected);
+    return item;
+}
+
+void tst_MainWindow::editCommandStates_data()
+{
+    QTest::addColumn<bool>("withTab");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<bool>("itemCommands");
+
+    QTest::newRow("no poster") << false << 0 << false << false << false;
+    QTest::newRow("empty poster") << true << 0 << false << false << false;
+    QTest::newRow("item not selected") << true << 1 << false << true << false;
+    QTest::newRow("item selected") << true << 1 << true << true << true;
+}
+
+void tst_MainWindow::editCommandStates()
+{
+    QFETCH(bool, withTab);
+    QFETCH(int, items);
+    QFETCH(bool, selected);
+    QFETCH(bool, selectAll);
+    QFETCH(bool, itemCommands);
+
+    MainWindow window;
+    if (withTab) {
+        Tab *tab = newPosterThroughDialog(window);
+        QVERIFY(tab);
+        for (int i = 0; i < items; ++i)
+            addText(tab, QStringLiteral("Item"), selected);
+    }
+    window.updateActionsSlot();
+    QCOMPARE(window.action(QStringLiteral("actSelectAll"))->isEnabled(), selectAll);
+    for (const char *name : {"actDelete", "actLock", "actDimensions"})
+        QVERIFY2(window.action(QLatin1String(name))->isEnabled() == itemCommands, name);
+}
+
+void tst_MainWindow::selectAllDeleteAndUndo()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    addText(tab, QStringLiteral("One"), false);
+    addText(tab, QStringLiteral("Two"), false);
+    const int stepsBefore = scene->history()->undoCount();
+
+    window.action(QStringLiteral("actSelectAll"))->trigger();
+    QCOMPARE(scene->selectedCanvasItems().size(), 2);
+    QVERIFY(window.action(QStringLiteral("actDelete"))->isEnabled());
+    window.action(QStringLiteral("actDelete"))->trigger();
+    QVERIFY(scene->canvasItems().isEmpty());
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    QVERIFY(!window.action(QStringLiteral("actDelete"))->isEnabled());
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QCOMPARE(scene->canvasItems().size(), 2);
+}
+
+void tst_MainWindow::lockSeveralItemsIsOneStep()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    const QList<TextItem *> items{addText(tab, QStringLiteral("One"), true),
+                                  addText(tab, QStringLiteral("Two"), true),
+                                  addText(tab, QStringLiteral("Three"), true)};
+    window.updateActionsSlot();
+    const int stepsBefore = scene->history()->undoCount();
+
+    window.action(QStringLiteral("actLock"))->trigger();
+    for (TextItem *item : items)
+        QVERIFY(item->isLocked());
+    QVERIFY(window.action(QStringLiteral("actLock"))->isChecked());
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    for (TextItem *item : items)
+        QVERIFY(!item->isLocked());
+}
+
+void tst_MainWindow::dimensionsApplyToSelectionInOneStep()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    TextItem *first = addText(tab, QStringLiteral("One"), true);
+    TextItem *second = addText(tab, QStringLiteral("Two"), true);
+    window.updateActionsSlot();
+    const int stepsBefore = scene->history()->undoCount();
+    const QPointF firstBefore = first->position();
+
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto dialog = qobject_cast<DimensionsDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        auto x = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("xSpinBox"));
+        x->setValue(x->value() + 1.0);
+        dialog->accept();
+    });
+    window.action(QStringLiteral("actDimensions"))->trigger();
+    QVERIFY(shown);
+    QCOMPARE(first->geometry().x, second->geometry().x);
+    QVERIFY(first->position() != firstBefore);
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QCOMPARE(first->position(), firstBefore);
+}
+
+void tst_MainWindow::insertItemCentresAndSelects()
+{
+    MainWindow window;
+    auto *orphan = new TextItem(nullptr);
+    window.insertItem(orphan->graphicsItem()); // no poster: the item is deleted
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    auto *item = new TextItem(nullptr);
+    item->setText(QStringLiteral("New"));
+    const int stepsBefore = scene->history()->undoCount();
+
+    window.insertItem(item);
+    QCOMPARE(scene->primaryItem(), item);
+    const QRectF bounds = item->sceneBoundingRect();
+    const QSizeF poster = scene->posterSize();
+    QVERIFY(qAbs(bounds.center().x() - poster.width() / 2) < 0.01);
+    QVERIFY(qAbs(bounds.center().y() - poster.height() / 2) < 0.01);
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QVERIFY(scene->canvasItems().isEmpty());
+}
+
+void tst_MainWindow::docksLeaveMostOfASmallScreen()
+{
+    MainWindow window;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int left = window.findChild<QDockWidget *>(QStringLiteral("dwStockTools"))->width();
+    const int right = window.findChild<QDockWidget *>(QStringLiteral("dockStrokeFill"))->width();
+    QVERIFY2(left + right <= 1280 / 3, qPrintable(QStringLiteral("%1 + %2").arg(left).arg(right)));
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -2,13 +2,13 @@
 
 #include "document/displaysettings.h"
 #include "document/grid.h"
+#include "document/itemgeometry.h"
 #include "document/layer.h"
 #include "document/margins.h"
 #include "document/scene.h"
 #include "document/undo/history.h"
 #include "document/undo/op.h"
 #include "document/undo/opmovexy.h"
-#include "document/itemgeometry.h"
 #include "platform/dialogscript.h"
 
 #include <QGraphicsPixmapItem>
