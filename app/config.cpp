@@ -532,6 +532,7 @@ void Config::setOnlineHelp(bool online)
 void Config::setColorGraphics(bool color)
 {
     m_colorGraphics = color;
+    display().setColorGraphics(color);
 }
 
 void Config::setBarcodeEscape(bool escape)

@@ -9,6 +9,7 @@
 
 #include "document/canvasitem.h"
 #include "document/layer.h"
+#include "document/pastelist.h"
 #include "document/scene.h"
 #include "document/snapsuspension.h"
 #include "document/undo/history.h"
@@ -18,6 +19,8 @@
 #include "document/widgets/layerwidget.h"
 #include "export/widgets/exportdialog.h"
 #include "items/barcodeitem.h"
+#include "items/clipboardcommands.h"
+#include "items/groupcommands.h"
 #include "items/pathcommands.h"
 #include "items/pathitem.h"
 #include "items/pathstate.h"
@@ -39,6 +42,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -144,12 +148,9 @@ const ActionSpec actionSpecs[] = {
 // Commands whose features are not part of the program yet. They are shown so that the menus
 // have their final form, but stay disabled whatever the poster's state.
 const QStringList unavailableActions{
-    QStringLiteral("actExportToVFF"),  QStringLiteral("actPrint"),
-    QStringLiteral("actPrinterSetup"), QStringLiteral("actQuickPrint"),
-    QStringLiteral("actCut"),          QStringLiteral("actCopy"),
-    QStringLiteral("actPaste"),        QStringLiteral("actEditResources"),
-    QStringLiteral("actOptions"),      QStringLiteral("actGroup"),
-    QStringLiteral("actUngroup"),
+    QStringLiteral("actExportToVFF"),   QStringLiteral("actPrint"),
+    QStringLiteral("actPrinterSetup"),  QStringLiteral("actQuickPrint"),
+    QStringLiteral("actEditResources"), QStringLiteral("actOptions"),
 };
 
 const int fontSizes[]
@@ -179,6 +180,7 @@ QString iconPath(const char *actionName)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_helpLauncher(std::make_unique<HelpLauncher>(QStringLiteral("Tessaly.qhc")))
+    , m_clipboard(std::make_unique<PasteList>())
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(tr("Tessaly"));
@@ -223,6 +225,7 @@ MainWindow::MainWindow(QWidget *parent)
         BarcodeDialog dialog(this);
         return dialog.edit(properties);
     });
+    connect(m_clipboard.get(), &PasteList::pasteEnableSignal, this, &MainWindow::pasteEnableSlot);
     auto zoomInShortcut = new QShortcut(QKeySequence(tr("Ctrl+=")), this);
     connect(zoomInShortcut, &QShortcut::activated, action(QStringLiteral("actZoomIn")),
             &QAction::trigger);
@@ -539,8 +542,11 @@ void MainWindow::refreshTabActions(Tab *tab)
     setActionChecked(QStringLiteral("actLock"), primary && primary->isLocked());
     setActionEnabled(QStringLiteral("actSelectAll"),
                      primary || (scene && hasSelectableItemsOnCurrentLayer(scene)));
-    setActionEnabled(QStringLiteral("actGroup"), false);
-    setActionEnabled(QStringLiteral("actUngroup"), false);
+    setActionEnabled(QStringLiteral("actPaste"), !m_clipboard->isEmpty());
+    // Only one of the two is ever enabled, so their shared key is never ambiguous.
+    const bool canGroup = GroupCommands::canGroup(scene);
+    setActionEnabled(QStringLiteral("actGroup"), canGroup);
+    setActionEnabled(QStringLiteral("actUngroup"), !canGroup && GroupCommands::canUngroup(scene));
 
     const bool strokeFill
         = primary ? primary->hasStrokeFill()
@@ -834,6 +840,43 @@ void MainWindow::on_actRedo_triggered()
 {
     if (Tab *tab = m_designTabs->currentTab())
         tab->scene()->history()->redo();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actCut_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        ClipboardCommands::cutSelection(tab->scene(), *m_clipboard);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actCopy_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        ClipboardCommands::copySelection(tab->scene(), *m_clipboard);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actPaste_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        ClipboardCommands::paste(tab->scene(), *m_clipboard);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actGroup_triggered()
+{
+    Tab *tab = m_designTabs->currentTab();
+    if (tab && GroupCommands::groupSelection(tab->scene()))
+        Dialogs::information(this, tr("Create group"),
+                             tr("Locked items cannot be added to groups."));
+    updateActionsSlot();
+}
+
+void MainWindow::on_actUngroup_triggered()
+{
+    if (Tab *tab = m_designTabs->currentTab())
+        GroupCommands::ungroupPrimary(tab->scene());
     updateActionsSlot();
 }
 
@@ -1250,11 +1293,19 @@ static QString extensionOf(const QString &fileName)
     return dot > 0 ? name.mid(dot + 1).toLower() : QString();
 }
 
+// The picture formats the image reader knows, SVG among them.
+static bool isPictureExtension(const QString &extension)
+{
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats.contains(extension.toLatin1());
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     const QString fileName = DroppedFiles::firstLocalFile(event->mimeData());
     const QString extension = extensionOf(fileName);
-    if (extension == QLatin1String("tzf")) {
+    if (extension == QLatin1String("tzf")
+        || (!extension.isEmpty() && m_designTabs->currentTab() && isPictureExtension(extension))) {
         event->acceptProposedAction();
         return;
     }
@@ -1269,6 +1320,13 @@ void MainWindow::dropEvent(QDropEvent *event)
         if (Tab *tab = m_designTabs->openPoster(fileName))
             connectTab(tab);
         event->acceptProposedAction();
+        return;
+    }
+    // A picture dropped beside the poster view goes to the poster's top-left corner.
+    if (Tab *tab = m_designTabs->currentTab(); tab && isPictureExtension(extension)) {
+        event->acceptProposedAction();
+        tab->addImage(fileName, QPointF(0, 0));
+        updateActionsSlot();
         return;
     }
     QMainWindow::dropEvent(event);

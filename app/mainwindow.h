@@ -15,6 +15,7 @@ class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
 class Scene;
+class PasteList;
 class StrokeFillWidget;
 class TextEdit;
 struct PathState;
@@ -36,6 +37,8 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    PasteList *clipboard() const { return m_clipboard.get(); }
 
     // Opens a poster file in a tab, then activates and raises the window whether or not the
     // file could be opened.
@@ -89,6 +92,11 @@ public Q_SLOTS:
     void on_actAlignObjsBottom_triggered();
     void on_actCenterObjsHorz_triggered();
     void on_actCenterObjsVert_triggered();
+    void on_actCut_triggered();
+    void on_actCopy_triggered();
+    void on_actPaste_triggered();
+    void on_actGroup_triggered();
+    void on_actUngroup_triggered();
     void on_actInvert_triggered(bool bOn);
     void on_actMirrorX_triggered(bool bOn);
     void on_actMirrorY_triggered(bool bOn);
@@ -168,4 +176,6 @@ private:
     StrokeFillWidget *m_strokeFillWidget = nullptr;
     std::unique_ptr<HelpLauncher> m_helpLauncher;
     std::unique_ptr<AutoSaver> m_autoSaver;
+    // The program's clipboard, shared by all tabs; its copies go before the application does.
+    std::unique_ptr<PasteList> m_clipboard;
 };

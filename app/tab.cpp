@@ -9,7 +9,12 @@
 #include "document/postersize.h"
 #include "document/scene.h"
 #include "document/undo/history.h"
+#include "document/undo/opinsert.h"
+#include "items/groupcommands.h"
 #include "items/itemfactory.h"
+#include "items/pixmapitem.h"
+#include "items/symbolitem.h"
+#include "platform/dialogs.h"
 #include "view/displayview.h"
 #include "view/ruler.h"
 
@@ -69,6 +74,7 @@ void Tab::connectScene()
 {
     connect(m_scene, &Scene::statusSignal, this, &Tab::statusSignal);
     connect(m_scene, &Scene::addTabSignal, this, &Tab::addTabSignal);
+    connect(m_scene, &Scene::addPixmapSignal, this, &Tab::addImage);
     connect(m_scene, &Scene::layerChangedSignal, this, &Tab::updateLayerActionsSignal);
     connect(m_scene, &Scene::selectionChanged, this, &Tab::selectionChangedSlot);
     connect(m_scene, &Scene::dimChangedSignal, this, &Tab::updateRulerSelection);
@@ -132,6 +138,8 @@ bool Tab::load(const QString &path)
 
 bool Tab::save()
 {
+    // A multiple selection is stored as separate items; its dissolving is recorded.
+    m_scene->pushOperation(GroupCommands::dissolveSelectionGroup(m_scene));
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         m_errorString = tr("Could not write file \"%1\" (%2).").arg(m_fileName, file.errorString());
@@ -151,6 +159,39 @@ bool Tab::save()
     rememberFileTime();
     Q_EMIT fileChanged(m_fileName);
     setSaved(true);
+    return true;
+}
+
+bool Tab::addImage(const QString &fileName, const QPointF &pos)
+{
+    Layer *layer = m_scene->currentLayer();
+    CanvasItem *item = nullptr;
+    auto *symbol = new SymbolItem(layer);
+    if (symbol->loadSvgFile(fileName, nullptr)) {
+        item = symbol;
+    } else {
+        delete symbol;
+        auto *picture = new PixmapItem(layer);
+        const QSizeF posterSize = m_scene->posterSize();
+        if (picture->loadImageFile(fileName, &posterSize))
+            item = picture;
+        else
+            delete picture;
+    }
+    if (!item) {
+        Dialogs::critical(nullptr, tr("SVG File Open"),
+                          tr("Could not load image file '%1'").arg(fileName));
+        return false;
+    }
+    m_scene->clearSelection();
+    if (!m_scene->addCanvasItemToCurrentLayer(item)) {
+        delete item;
+        return false;
+    }
+    m_scene->pushOperation(new OpInsert(item));
+    item->setPosition(pos);
+    item->graphicsItem()->setSelected(true);
+    Q_EMIT updateActionsSignal();
     return true;
 }
 

@@ -71,6 +71,9 @@ Q_SIGNALS:
     void fileChanged(QString path);
 
 public Q_SLOTS:
+    // Adds a dropped picture file at `pos`: an SVG document becomes a symbol, any other picture
+    // a bitmap fitted to the poster. Tells the user when the file is neither.
+    bool addImage(const QString &fileName, const QPointF &pos);
     void zoomChangedSlot(qreal zoom);
     void sizeChangedSlot();
     void selectionChangedSlot();

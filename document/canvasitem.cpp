@@ -559,6 +559,8 @@ void CanvasItem::copyCommonFrom(const CanvasItem &other)
     setZ(other.m_z);
     m_item->setTransform(other.m_item->transform());
     setRotation(other.rotation());
+    // The help text is part of the item's record, so a copy keeps it too.
+    m_helpText = other.m_helpText;
 }
 
 void CanvasItem::fitToPosterHeight(double posterHeight)

@@ -87,6 +87,9 @@ public:
     virtual void align(Qt::Alignment alignment, const CanvasItem *reference);
     virtual void setLayer(int layerId, double layerZ);
     virtual bool updateRotationOrigin();
+    // Links the items a group record lists once the whole poster is read; other kinds hold no
+    // members.
+    virtual void resolveMembers() {}
 
     // Reads the common prefix, the kind's body, then applies the geometry. Shows a warning and
     // fails on an unknown record version.

@@ -41,6 +41,10 @@ public:
     QColor multipleSelectionColor() const { return m_multipleSelectionColor; }
     void setMultipleSelectionColor(const QColor &color) { m_multipleSelectionColor = color; }
 
+    // Whether pictures keep their colours; otherwise they become two-colour bitmaps when loaded.
+    bool isColorGraphics() const { return m_colorGraphics; }
+    void setColorGraphics(bool color) { m_colorGraphics = color; }
+
     // The grid spacing of the current unit, in millimetres.
     QSizeF gridSpacing() const { return m_gridSpacing; }
     void setGridSpacing(const QSizeF &spacing) { m_gridSpacing = spacing; }
@@ -65,4 +69,5 @@ private:
     QSizeF m_gridSpacing = QSizeF(12.7, 12.7);
     bool m_snapToGrid = false;
     bool m_outputColors = false;
+    bool m_colorGraphics = true;
 };

@@ -14,10 +14,12 @@
 #include "document/undo/opmovez.h"
 #include "document/undo/opmulti.h"
 #include "platform/dialogs.h"
+#include "platform/droppedfiles.h"
 
 #include <QCoreApplication>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -120,6 +122,10 @@ Scene::~Scene()
     m_history = nullptr;
     m_primaryItem = nullptr;
     m_selectionGroup = nullptr;
+    m_tearingDown = true;
+    // Deleting a selected item announces a selection change, which nobody may hear from a scene
+    // whose owner is being destroyed.
+    blockSignals(true);
     clear();
     qDeleteAll(m_layers);
 }
@@ -537,6 +543,8 @@ void Scene::endOperationBatch()
 
 void Scene::fitNewItem(CanvasItem *item)
 {
+    if (!item)
+        return;
     switch (item->graphicsItem()->type()) {
     case TextItemType:
     case PixmapItemType:
@@ -786,6 +794,8 @@ QPointF Scene::snapToGrid(const QPointF &point) const
 QPointF Scene::itemPositionChange(CanvasItem *item, const QPointF &proposed)
 {
     QGraphicsItem *graphicsItem = item->graphicsItem();
+    if (m_exactPlacement)
+        return isFinitePoint(proposed) ? proposed : graphicsItem->pos();
     if (item->isLocked() && !m_movingLocked)
         return graphicsItem->pos();
     if (!isFinitePoint(proposed))
@@ -819,7 +829,48 @@ bool Scene::isRefusedPosition(const QGraphicsItem *item, const QPointF &proposed
 
 void Scene::itemGeometryChanged(CanvasItem *item)
 {
+    // A group's bounds are the live union of its members'.
+    if (QGraphicsItem *parent = item->graphicsItem()->parentItem())
+        parent->update();
     Q_EMIT statusSignal(item->graphicsItem());
+}
+
+// A file dragged from outside is accepted when it is a picture, so that no item under the
+// pointer has to accept it first.
+void Scene::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (!DroppedFiles::firstLocalFile(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QGraphicsScene::dragEnterEvent(event);
+}
+
+void Scene::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (!DroppedFiles::firstLocalFile(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QGraphicsScene::dragMoveEvent(event);
+}
+
+// A dropped poster file opens in a tab of its own; any other file is offered as a picture.
+void Scene::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    const QString fileName = DroppedFiles::firstLocalFile(event->mimeData());
+    if (fileName.isEmpty()) {
+        QGraphicsScene::dropEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (fileName.endsWith(QLatin1String(".tzf"), Qt::CaseInsensitive))
+        Q_EMIT addTabSignal(fileName);
+    else
+        Q_EMIT addPixmapSignal(fileName, event->scenePos());
 }
 
 void Scene::itemSelected(CanvasItem *item)
@@ -963,6 +1014,9 @@ QGraphicsItem *Scene::pressTarget(const QPointF &scenePos, const QTransform &vie
         = items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, viewTransform);
     for (QGraphicsItem *candidate : underPointer) {
         if (const CanvasItem *item = CanvasItem::asCanvasItem(candidate)) {
+            // A press on a group's member acts on the group, as Qt routes the event there.
+            while (candidate->parentItem() && candidate->parentItem()->type() == GroupItemType)
+                candidate = candidate->parentItem();
             if (item->layerId() == layerId)
                 return candidate;
         } else if (candidate->type() <= QGraphicsItem::UserType) {

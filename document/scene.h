@@ -136,8 +136,17 @@ public:
     bool isSnappingSuspended() const { return m_snappingSuspended; }
     void setSnappingSuspended(bool suspended) { m_snappingSuspended = suspended; }
 
+    // True while the scene deletes its items on destruction; groups then leave their members to
+    // be deleted with them instead of releasing them.
+    bool isTearingDown() const { return m_tearingDown; }
+
     bool isMovingLocked() const { return m_movingLocked; }
     void setMovingLocked(bool on) { m_movingLocked = on; }
+    // While on, items take every finite position they are given: neither their lock, the grid
+    // nor the poster's edges hold them back. Group membership changes rely on it, since they move
+    // items in coordinates that are relative to the group.
+    bool isExactPlacement() const { return m_exactPlacement; }
+    void setExactPlacement(bool on) { m_exactPlacement = on; }
 
     // Called by the canvas items.
     QPointF itemPositionChange(CanvasItem *item, const QPointF &proposed);
@@ -161,6 +170,9 @@ Q_SIGNALS:
     void addTabSignal(QString fileName);
 
 protected:
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
@@ -207,6 +219,8 @@ private:
     QMarginsF m_margins;
     SelectionRectangle *m_selectionRectangle = nullptr;
     bool m_movingLocked = false;
+    bool m_tearingDown = false;
+    bool m_exactPlacement = false;
     bool m_outputMode = false;
     bool m_snappingSuspended = false;
     int m_batchDepth = 0;

@@ -5,6 +5,9 @@
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
 #include "items/textitem.h"
+#include "items/group.h"
+#include "items/pixmapitem.h"
+#include "items/symbolitem.h"
 
 #include <memory>
 
@@ -21,6 +24,12 @@ CanvasItem *createItem(int typeCode, Layer *layer)
         return new DrawingItem(layer);
     case CurveItemType:
         return new CurveItem(layer);
+    case SymbolItemType:
+        return new SymbolItem(layer);
+    case PixmapItemType:
+        return new PixmapItem(layer);
+    case GroupItemType:
+        return new Group(layer, false);
     default:
         return nullptr;
     }

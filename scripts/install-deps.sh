@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
     qt6-documentation-tools assistant-qt6 qt6-qpa-plugins libqt6svg6
     libgl-dev libxkbcommon-dev
-    libsqlite3-dev sqlite3 libzint-dev libzip-dev zipcmp zbar-tools dmtx-utils
+    libsqlite3-dev sqlite3 libzint-dev libzip-dev zipcmp zlib1g-dev zbar-tools dmtx-utils
     libcups2-dev libpng-dev fonts-liberation2 fontconfig
     desktop-file-utils shared-mime-info
 )

@@ -1,10 +1,20 @@
 #include "view/displayview.h"
 
+#include "document/canvasitem.h"
 #include "document/scene.h"
+#include "document/undo/opinsert.h"
+#include "items/itembuilder.h"
+#include "items/pathitembuildermimedata.h"
+#include "items/resourcemodelmimedata.h"
+#include "items/symbolitem.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -126,4 +136,121 @@ void DisplayView::resizeEvent(QResizeEvent *event)
 {
     QGraphicsView::resizeEvent(event);
     Q_EMIT sizeChangedSignal();
+}
+
+namespace {
+
+bool isItemDrag(const QMimeData *mimeData)
+{
+    return mimeData
+           && (mimeData->hasFormat(PathItemBuilderMimeData::formatName)
+               || mimeData->hasFormat(ResourceModelMimeData::formatName));
+}
+
+} // namespace
+
+// Palette entries and clip-art resources are accepted as copies only: a move would ask the
+// source to remove its rows.
+void DisplayView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isItemDrag(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QGraphicsView::dragEnterEvent(event);
+}
+
+void DisplayView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (isItemDrag(event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QGraphicsView::dragMoveEvent(event);
+}
+
+void DisplayView::dropEvent(QDropEvent *event)
+{
+    const QMimeData *mimeData = event->mimeData();
+    if (!isItemDrag(mimeData)) {
+        QGraphicsView::dropEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    auto *poster = qobject_cast<Scene *>(scene());
+    if (!poster)
+        return;
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    if (const auto *builders = qobject_cast<const PathItemBuilderMimeData *>(mimeData)) {
+        const QList<const ItemBuilder *> list = builders->builders();
+        const bool asks = std::any_of(list.cbegin(), list.cend(), [](const ItemBuilder *builder) {
+            return builder && builder->isInteractive();
+        });
+        if (!asks) {
+            insertBuiltItems(poster, list, scenePos);
+            return;
+        }
+        // A builder that opens a dialog runs after the drag has ended and released the pointer.
+        QPointer<Scene> target(poster);
+        QMetaObject::invokeMethod(
+            this,
+            [this, target, list, scenePos] {
+                if (target)
+                    insertBuiltItems(target, list, scenePos);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (const auto *resources = qobject_cast<const ResourceModelMimeData *>(mimeData)) {
+        QList<QByteArray> documents;
+        for (const ResourceModelMimeData::Resource &resource : resources->resources())
+            documents.append(resource.svgData);
+        insertResources(poster, documents, scenePos);
+    }
+}
+
+// Each dropped item is its own undo step and lands with its origin at the drop point.
+void DisplayView::insertBuiltItems(Scene *scene, const QList<const ItemBuilder *> &builders,
+                                   const QPointF &scenePos)
+{
+    scene->clearSelection();
+    for (const ItemBuilder *builder : builders) {
+        CanvasItem *item = builder ? builder->build() : nullptr;
+        if (!item)
+            continue;
+        if (!scene->addCanvasItemToCurrentLayer(item)) {
+            delete item;
+            continue;
+        }
+        scene->pushOperation(new OpInsert(item));
+        scene->fitNewItem(item);
+        item->graphicsItem()->setPos(scenePos);
+        item->graphicsItem()->setSelected(true);
+        setFocus();
+        item->graphicsItem()->setFocus();
+    }
+}
+
+void DisplayView::insertResources(Scene *scene, const QList<QByteArray> &documents,
+                                  const QPointF &scenePos)
+{
+    const QSizeF posterSize = scene->posterSize();
+    for (const QByteArray &document : documents) {
+        auto *symbol = new SymbolItem(nullptr);
+        // A document that does not render was already reported; an empty symbol would only get
+        // a scale that spoils the poster.
+        if (!symbol->setSvgBytes(document, &posterSize)
+            || !scene->addCanvasItemToCurrentLayer(symbol)) {
+            delete symbol;
+            continue;
+        }
+        scene->pushOperation(new OpInsert(symbol));
+        scene->fitNewItem(symbol);
+        scene->clearSelection();
+        symbol->setPos(scenePos);
+        symbol->setSelected(true);
+    }
 }

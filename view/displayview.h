@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QList>
 
 #include <span>
+
+class ItemBuilder;
+class Scene;
 
 // The view on a poster. Its transform is always a pure scale: zoom 1 shows the poster at its
 // real size on a 96 dots-per-inch screen.
@@ -32,9 +36,15 @@ Q_SIGNALS:
 protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void scrollByNotches(int notches);
+    void insertBuiltItems(Scene *scene, const QList<const ItemBuilder *> &builders,
+                          const QPointF &scenePos);
+    void insertResources(Scene *scene, const QList<QByteArray> &documents, const QPointF &scenePos);
 
     double m_zoom = 1.0;
     // Wheel deltas below a whole notch, as touchpads send them, add up here until they make one.

@@ -1,12 +1,15 @@
 #include "document/file/boundedread.h"
 
+#include <QByteArray>
 #include <QDataStream>
 #include <QFont>
 #include <QIODevice>
+#include <QSize>
 #include <QString>
 #include <QtEndian>
 
 #include <cmath>
+#include <limits>
 
 namespace BoundedRead {
 
@@ -68,6 +71,65 @@ bool readFinite(QDataStream &stream, double &value)
 {
     stream >> value;
     return stream.status() == QDataStream::Ok && std::isfinite(value);
+}
+
+bool readByteArray(QDataStream &stream, QByteArray &bytes, qint64 maximum)
+{
+    QIODevice *device = stream.device();
+    if (!device || stream.status() != QDataStream::Ok)
+        return false;
+    const QByteArray countBytes = device->peek(sizeof(quint32));
+    if (countBytes.size() != sizeof(quint32))
+        return false;
+    const quint32 count = stream.byteOrder() == QDataStream::BigEndian
+                              ? qFromBigEndian<quint32>(countBytes.constData())
+                              : qFromLittleEndian<quint32>(countBytes.constData());
+    if (count != 0xFFFFFFFFu
+        && (qint64(count) > maximum || qint64(count) > bytesLeft(stream) - qint64(sizeof(quint32))))
+        return false;
+    stream >> bytes;
+    return stream.status() == QDataStream::Ok;
+}
+
+bool readPng(QIODevice &device, QByteArray &png, QSize &size, qint64 maximumPixels)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    QByteArray collected = device.read(signature.size());
+    if (collected != signature)
+        return false;
+    bool first = true;
+    for (;;) {
+        const QByteArray header = device.read(8);
+        if (header.size() != 8)
+            return false;
+        const quint32 length = qFromBigEndian<quint32>(header.constData());
+        const qint64 dataAndCrc = qint64(length) + 4;
+        if (length > quint32(std::numeric_limits<qint32>::max())
+            || dataAndCrc > device.bytesAvailable())
+            return false;
+        const QByteArray body = device.read(dataAndCrc);
+        if (body.size() != dataAndCrc)
+            return false;
+        if (first) {
+            // The header chunk comes first and announces the picture's size.
+            if (!header.endsWith("IHDR") || length < 8)
+                return false;
+            const quint32 width = qFromBigEndian<quint32>(body.constData());
+            const quint32 height = qFromBigEndian<quint32>(body.constData() + 4);
+            if (width == 0 || height == 0 || width > quint32(std::numeric_limits<qint32>::max())
+                || height > quint32(std::numeric_limits<qint32>::max())
+                || double(width) * double(height) > double(maximumPixels))
+                return false;
+            size = QSize(int(width), int(height));
+            first = false;
+        }
+        collected += header;
+        collected += body;
+        if (header.endsWith("IEND")) {
+            png = collected;
+            return true;
+        }
+    }
 }
 
 } // namespace BoundedRead

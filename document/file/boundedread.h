@@ -2,8 +2,11 @@
 
 #include <QtGlobal>
 
+class QByteArray;
 class QDataStream;
 class QFont;
+class QIODevice;
+class QSize;
 class QString;
 
 // Reading values of outside data without trusting the lengths it claims: a length is checked
@@ -24,5 +27,15 @@ bool readFont(QDataStream &stream, QFont &font, double largestSize);
 
 // Reads a double and fails when the stream ran short or the number is not finite.
 bool readFinite(QDataStream &stream, double &value);
+
+// Reads a QByteArray as QDataStream stores it (uint32 byte count, 0xFFFFFFFF for a null array,
+// the bytes). Fails, consuming nothing, when the count is larger than the bytes left or than
+// `maximum`.
+bool readByteArray(QDataStream &stream, QByteArray &bytes, qint64 maximum);
+
+// Reads one complete PNG file from the device by walking its chunks up to IEND, within the bytes
+// the device holds. Fails when the file is damaged or the picture its header announces has more
+// than `maximumPixels` pixels; `size` gets that announced size.
+bool readPng(QIODevice &device, QByteArray &png, QSize &size, qint64 maximumPixels);
 
 } // namespace BoundedRead

@@ -6,6 +6,7 @@
 #include "document/file/posterwriter.h"
 #include "document/layer.h"
 #include "document/scene.h"
+#include "document/snapsuspension.h"
 #include "document/undo/history.h"
 
 #include <QDataStream>
@@ -251,6 +252,16 @@ void PosterReader::apply(Contents &contents)
             if (m_scene->addCanvasItem(item.get(), entry.layer->id()))
                 item.release();
         }
+    }
+    // Groups find their members by serial number once every item is in the scene; members keep
+    // their places exactly, whatever their lock and the grid.
+    {
+        SnapSuspension suspension(m_scene);
+        const QList<CanvasItem *> items = m_scene->canvasItems();
+        for (CanvasItem *item : items)
+            item->resolveMembers();
+    }
+    for (Contents::LayerContents &entry : contents.layers) {
         if (!entry.visible)
             m_scene->setLayerVisible(entry.layer, false);
     }

@@ -5,6 +5,7 @@
 #include "document/file/posteroptions.h"
 #include "document/layer.h"
 #include "document/posterrenderer.h"
+#include "document/membershipchange.h"
 #include "document/scene.h"
 
 #include <QBuffer>
@@ -129,12 +130,22 @@ void PosterWriter::writeItem(QDataStream &stream, CanvasItem *item) const
     if (parent && parent->type() == ChartItemType)
         return;
     // An item inside a group is stored with its own position on the poster, so it is taken out
-    // of the group for the write and put back afterwards.
+    // of the group for the write and put back afterwards; neither the grid nor the item's lock
+    // may shift it on the way out or back.
     auto *group = dynamic_cast<QGraphicsItemGroup *>(parent);
-    if (group)
-        group->removeFromGroup(graphicsItem);
+    if (!group) {
+        stream << qint32(graphicsItem->type());
+        item->write(stream);
+        return;
+    }
+    MembershipChange change(m_scene);
+    const QPointF position = graphicsItem->pos();
+    const QTransform transform = graphicsItem->transform();
+    group->removeFromGroup(graphicsItem);
     stream << qint32(graphicsItem->type());
     item->write(stream);
-    if (group)
-        group->addToGroup(graphicsItem);
+    group->addToGroup(graphicsItem);
+    // Put back exactly as it was, without the rounding of two conversions.
+    graphicsItem->setTransform(transform);
+    graphicsItem->setPos(position);
 }

@@ -12,11 +12,15 @@
 #include "export/widgets/exportdialog.h"
 #include "items/textitem.h"
 #include "items/textstate.h"
+#include "items/drawingitem.h"
+#include "items/group.h"
+#include "items/pixmapitem.h"
 #include "platform/dialogscript.h"
 #include "platform/helplauncher.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QBuffer>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
@@ -62,6 +66,10 @@ private Q_SLOTS:
     void dimensionsApplyToSelectionInOneStep();
     void insertItemCentresAndSelects();
     void docksLeaveMostOfASmallScreen();
+    void editCommandsFollowTheSelection();
+    void groupLeavesLockedItemsOut();
+    void droppedPicture_data();
+    void droppedPicture();
 
 private:
     static QString settingsPath();
@@ -609,6 +617,157 @@ void tst_MainWindow::docksLeaveMostOfASmallScreen()
     const int left = window.findChild<QDockWidget *>(QStringLiteral("dwStockTools"))->width();
     const int right = window.findChild<QDockWidget *>(QStringLiteral("dockStrokeFill"))->width();
     QVERIFY2(left + right <= 1280 / 3, qPrintable(QStringLiteral("%1 + %2").arg(left).arg(right)));
+}
+
+namespace {
+
+DrawingItem *addDrawing(Scene *scene, const QRectF &rect)
+{
+    auto *item = new DrawingItem(scene->currentLayer());
+    item->setPoints(
+        {QPointF(0, 0), QPointF(rect.width(), 0), QPointF(rect.width(), rect.height())});
+    scene->addCanvasItemToCurrentLayer(item);
+    item->setPosition(rect.topLeft());
+    return item;
+}
+
+int groupCount(const Scene *scene)
+{
+    const QList<CanvasItem *> items = scene->canvasItems();
+    return int(std::count_if(items.cbegin(), items.cend(), [](const CanvasItem *item) {
+        return item->graphicsItem()->type() == GroupItemType;
+    }));
+}
+
+} // namespace
+
+void tst_MainWindow::editCommandsFollowTheSelection()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    auto enabled = [&window](const char *name) {
+        return window.action(QLatin1String(name))->isEnabled();
+    };
+    addDrawing(scene, QRectF(20, 20, 30, 30))->graphicsItem()->setSelected(true);
+    addDrawing(scene, QRectF(80, 40, 30, 30))->graphicsItem()->setSelected(true);
+    window.updateActionsSlot();
+    QVERIFY(enabled("actGroup"));
+    QVERIFY(!enabled("actUngroup"));
+    QVERIFY(enabled("actCut"));
+    QVERIFY(!enabled("actPaste"));
+
+    window.action(QStringLiteral("actGroup"))->trigger();
+    QCOMPARE(groupCount(scene), 1);
+    QVERIFY(!enabled("actGroup"));
+    QVERIFY(enabled("actUngroup"));
+
+    window.action(QStringLiteral("actCopy"))->trigger();
+    QVERIFY(enabled("actPaste"));
+    window.action(QStringLiteral("actPaste"))->trigger();
+    QCOMPARE(groupCount(scene), 2);
+
+    window.action(QStringLiteral("actUngroup"))->trigger();
+    QCOMPARE(groupCount(scene), 1);
+    QCOMPARE(scene->selectedCanvasItems().size(), 2);
+    QVERIFY(enabled("actGroup"));
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QCOMPARE(groupCount(scene), 2);
+
+    window.action(QStringLiteral("actCut"))->trigger();
+    QCOMPARE(groupCount(scene), 1);
+    QVERIFY(m_dialogs->requests().isEmpty());
+}
+
+void tst_MainWindow::groupLeavesLockedItemsOut()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    CanvasItem *locked = addDrawing(scene, QRectF(20, 20, 30, 30));
+    locked->setLocked(true);
+    locked->graphicsItem()->setSelected(true);
+    addDrawing(scene, QRectF(80, 40, 30, 30))->graphicsItem()->setSelected(true);
+    addDrawing(scene, QRectF(120, 40, 30, 30))->graphicsItem()->setSelected(true);
+    window.updateActionsSlot();
+    window.action(QStringLiteral("actGroup"))->trigger();
+    QCOMPARE(m_dialogs->requests().size(), 1);
+    QCOMPARE(m_dialogs->requests().first().title, QStringLiteral("Create group"));
+    QCOMPARE(m_dialogs->requests().first().text,
+             QStringLiteral("Locked items cannot be added to groups."));
+    QCOMPARE(groupCount(scene), 1);
+    QVERIFY(!locked->graphicsItem()->parentItem());
+}
+
+void tst_MainWindow::droppedPicture_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("itemType");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("svg becomes a symbol")
+        << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                      R"(<rect width="10" height="10"/></svg>)")
+        << "art.svg" << int(SymbolItemType) << QStringList();
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(4000, 10, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        image.save(&buffer, "png");
+    }
+    QTest::newRow("png becomes a picture")
+        << png << "photo.png" << int(PixmapItemType) << QStringList();
+    QTest::newRow("unreadable picture")
+        << QByteArray("not a picture") << "broken.png" << 0
+        << QStringList{QStringLiteral("Could not load bitmap data"),
+                       QStringLiteral("Could not load image file '%1'")};
+}
+
+void tst_MainWindow::droppedPicture()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, fileName);
+    QFETCH(int, itemType);
+    QFETCH(QStringList, messages);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    QMimeData mimeData;
+    mimeData.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+
+    QStringList shown;
+    for (const DialogScript::Request &request : m_dialogs->requests())
+        shown.append(request.text);
+    for (QString &message : messages)
+        message = message.arg(path);
+    QCOMPARE(shown, messages);
+    const QList<CanvasItem *> items = tab->scene()->canvasItems();
+    QCOMPARE(items.size(), itemType ? 1 : 0);
+    if (!itemType)
+        return;
+    QCOMPARE(items.first()->graphicsItem()->type(), itemType);
+    QVERIFY(items.first()->graphicsItem()->isSelected());
+    QCOMPARE(tab->scene()->history()->undoCount(), 1);
+    // A picture wider than the poster is fitted into it.
+    const QSizeF poster = tab->scene()->posterSize();
+    QVERIFY(items.first()->size().width() <= poster.width() + 1e-9);
 }
 
 QTEST_MAIN(tst_MainWindow)
