@@ -30,6 +30,7 @@
 #include "items/widgets/barcodedialog.h"
 #include "items/widgets/strokefillwidget.h"
 #include "items/widgets/textedit.h"
+#include "palette/pathitemcase.h"
 #include "platform/dialogs.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
@@ -405,11 +406,8 @@ void MainWindow::createDocks()
     m_strokeFillWidget->setPathState(
         Config::instance().defaultPathState(Config::DefaultKind::StrokeFillPanel));
     addDock("dockStrokeFill", tr("Stroke and Fill"), Qt::RightDockWidgetArea, m_strokeFillWidget);
-    // The item palette arrives with the item kinds it creates; until then its dock holds an
-    // empty, disabled panel.
-    auto palette = new QWidget;
+    auto palette = new PathItemCase;
     palette->setObjectName(QStringLiteral("dockedPathItemCase"));
-    palette->setEnabled(false);
     addDock("dwStockTools", tr("Tools"), Qt::LeftDockWidgetArea, palette);
     m_layerWidget = new LayerWidget;
     m_layerWidget->setObjectName(QStringLiteral("lwLayers"));
@@ -1117,6 +1115,11 @@ void MainWindow::insertItem(QGraphicsItem *item)
 }
 
 void MainWindow::itemCreatedSlot(QGraphicsItem *item)
+{
+    insertItem(item);
+}
+
+void MainWindow::on_dockedPathItemCase_itemCreated(QGraphicsItem *item)
 {
     insertItem(item);
 }

@@ -129,6 +129,7 @@ public Q_SLOTS:
     // Takes ownership of the item.
     void insertItem(QGraphicsItem *item);
     void itemCreatedSlot(QGraphicsItem *item);
+    void on_dockedPathItemCase_itemCreated(QGraphicsItem *item);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
