@@ -55,13 +55,12 @@ QPixmap sampleThumbnail(CanvasItem *sample)
             if (resizedScale.x() == 0.0 || resizedScale.y() == 0.0)
                 return {};
             painter.setTransform(item->transform());
-            painter.translate(
-                (-resized.x() * resizedScale.x()
-                 + (thumbnailSize - resized.width() * resizedScale.x()) / 2.0)
-                    / resizedScale.x(),
-                (-resized.y() * resizedScale.y()
-                 + (thumbnailSize - resized.height() * resizedScale.y()) / 2.0)
-                    / resizedScale.y());
+            painter.translate((-resized.x() * resizedScale.x()
+                               + (thumbnailSize - resized.width() * resizedScale.x()) / 2.0)
+                                  / resizedScale.x(),
+                              (-resized.y() * resizedScale.y()
+                               + (thumbnailSize - resized.height() * resizedScale.y()) / 2.0)
+                                  / resizedScale.y());
         }
         const QStyleOptionGraphicsItem option;
         item->paint(&painter, &option, nullptr);

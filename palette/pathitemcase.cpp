@@ -55,8 +55,7 @@ PathItemCase::PathItemCase(QWidget *parent)
     m_verticalLayout->addItem(
         new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    connect(m_buttonGroup, &QButtonGroup::buttonClicked, this,
-            &PathItemCase::onGroupButtonClicked);
+    connect(m_buttonGroup, &QButtonGroup::buttonClicked, this, &PathItemCase::onGroupButtonClicked);
     connect(&Config::instance(), &Config::defaultFontChanged, this,
             &PathItemCase::refreshStockTextThumbs);
     QMetaObject::connectSlotsByName(this);

@@ -51,6 +51,5 @@ private:
     QButtonGroup *m_buttonGroup;
     PathItemShelf *m_currentShelf = nullptr;
     PathItemShelf *m_textShelf = nullptr;
-X
-    std::vector<std::unique_ptr<ItemBuilder>> m_builders;
+    X std::vector<std::unique_ptr<ItemBuilder>> m_builders;
 };

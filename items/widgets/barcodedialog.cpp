@@ -1,8 +1,8 @@
 #include "barcodedialog.h"
 
 #include "app/config.h"
-#include "document/undo/opinsert.h"
 #include "document/scene.h"
+#include "document/undo/opinsert.h"
 #include "items/barcode/barcodeencoding.h"
 #include "items/barcode/barcodeengine.h"
 #include "items/barcode/barcodelayout.h"

@@ -10,17 +10,19 @@
 #include "document/widgets/dlgnewposter.h"
 #include "document/widgets/layerwidget.h"
 #include "export/widgets/exportdialog.h"
-#include "items/textitem.h"
-#include "items/textstate.h"
 #include "items/drawingitem.h"
 #include "items/group.h"
 #include "items/pixmapitem.h"
+#include "items/textitem.h"
+#include "items/textstate.h"
+#include "palette/pathitemcase.h"
+#include "palette/pathitemshelf.h"
 #include "platform/dialogscript.h"
 #include "platform/helplauncher.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void dimensionsApplyToSelectionInOneStep();
     void insertItemCentresAndSelects();
     void docksLeaveMostOfASmallScreen();
+    void paletteEntryGoesOnThePoster();
     void editCommandsFollowTheSelection();
     void groupLeavesLockedItemsOut();
     void droppedPicture_data();
@@ -617,6 +620,29 @@ void tst_MainWindow::docksLeaveMostOfASmallScreen()
     const int left = window.findChild<QDockWidget *>(QStringLiteral("dwStockTools"))->width();
     const int right = window.findChild<QDockWidget *>(QStringLiteral("dockStrokeFill"))->width();
     QVERIFY2(left + right <= 1280 / 3, qPrintable(QStringLiteral("%1 + %2").arg(left).arg(right)));
+}
+
+void tst_MainWindow::paletteEntryGoesOnThePoster()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    auto palette = window.findChild<PathItemCase *>(QStringLiteral("dockedPathItemCase"));
+    QVERIFY(palette);
+    palette->shelf(QStringLiteral("btnText"))->click();
+    const int stepsBefore = scene->history()->undoCount();
+
+    QMetaObject::invokeMethod(palette, "on_listView_doubleClicked",
+                              Q_ARG(QModelIndex, palette->listView()->model()->index(0, 0)));
+    QCOMPARE(scene->canvasItems().size(), 1);
+    CanvasItem *item = scene->canvasItems().first();
+    QCOMPARE(scene->primaryItem(), item);
+    const QRectF bounds = item->graphicsItem()->sceneBoundingRect();
+    QVERIFY(qAbs(bounds.center().x() - scene->posterSize().width() / 2) < 0.01);
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QVERIFY(scene->canvasItems().isEmpty());
 }
 
 namespace {
