@@ -51,5 +51,6 @@ private:
     QButtonGroup *m_buttonGroup;
     PathItemShelf *m_currentShelf = nullptr;
     PathItemShelf *m_textShelf = nullptr;
-    X std::vector<std::unique_ptr<ItemBuilder>> m_builders;
+    // The entries of every group; the shelves' models and the drag data only point to them.
+    std::vector<std::unique_ptr<ItemBuilder>> m_builders;
 };
