@@ -42,7 +42,7 @@ CanvasItem *StockTextBuilder::build() const
 
     auto item = std::make_unique<TextItem>(nullptr);
     item->setText(QCoreApplication::translate("StockTextStyle", stockTextStyleText));
-    item->applyTextState(state, PathState::AllFields | TextState::Font | TextState::Alignment
+    item->applyTextState(state, uint(PathState::AllFields) | TextState::Font | TextState::Alignment
                                     | TextState::Vertical);
     if (m_style.baseline != StockTextStyle::Baseline::None)
         item->setBaselineCurve(m_style.baselineCurve());
@@ -75,8 +75,8 @@ CanvasItem *PictureBuilder::build() const
     for (const QByteArray &format : supported)
         formats.append(QString::fromLatin1(format));
     QString path;
-    if (!openFileDialog(m_dialogParent, &path, formats.join(QLatin1Char(' ')),
-                        QCoreApplication::translate("PathItemCase", "Image"))) {
+    if (!FileDialogs::openFileDialog(m_dialogParent, &path, formats.join(QLatin1Char(' ')),
+                                     QCoreApplication::translate("PathItemCase", "Image"))) {
         return nullptr;
     }
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
