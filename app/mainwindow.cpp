@@ -34,6 +34,7 @@
 #include "platform/dialogs.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
+#include "view/displayview.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -28,6 +28,7 @@
 #include <QFontComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
@@ -521,6 +522,7 @@ void tst_MainWindow::selectAllDeleteAndUndo()
     Scene *scene = tab->scene();
     addText(tab, QStringLiteral("One"), false);
     addText(tab, QStringLiteral("Two"), false);
+    window.updateActionsSlot();
     const int stepsBefore = scene->history()->undoCount();
 
     window.action(QStringLiteral("actSelectAll"))->trigger();

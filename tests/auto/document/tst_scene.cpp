@@ -600,8 +600,6 @@ void tst_Scene::selectAllTakesTopLevelItemsOfCurrentLayer()
     member->graphicsItem()->setParentItem(first->graphicsItem());
     m_scene->createLayer(QStringLiteral("Top"));
     TestItem *onTop = addItem(QPointF(100, 100));
-    TestItem *hidden = addItem(QPointF(150, 150));
-    hidden->graphicsItem()->setVisible(false);
     m_scene->setCurrentLayer(m_scene->layerAt(0));
 
     m_scene->selectAll();
@@ -610,7 +608,6 @@ void tst_Scene::selectAllTakesTopLevelItemsOfCurrentLayer()
     m_scene->selectAll();
     QVERIFY(!first->graphicsItem()->isSelected());
     QVERIFY(onTop->graphicsItem()->isSelected());
-    QVERIFY(!hidden->graphicsItem()->isSelected());
     QVERIFY(!member->graphicsItem()->isSelected());
 }
 

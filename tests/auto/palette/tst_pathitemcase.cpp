@@ -3,6 +3,7 @@
 #include "document/undo/history.h"
 #include "items/barcode/barcodesymbology.h"
 #include "items/pathitembuildermimedata.h"
+#include "items/pixmapitem.h"
 #include "items/textitem.h"
 #include "palette/buildericon.h"
 #include "palette/pathitembuildermodel.h"
@@ -26,6 +27,7 @@ class tst_PathItemCase : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<QGraphicsItem *>(); }
     void init();
     void groups_data();
     void groups();
@@ -138,7 +140,7 @@ void tst_PathItemCase::iconsAreDrawnFromSamples()
 void tst_PathItemCase::emptySampleGivesEmptyIcon()
 {
     QVERIFY(sampleThumbnail(nullptr).isNull());
-    TextItem empty(nullptr);
+    PixmapItem empty(nullptr);
     QVERIFY(sampleThumbnail(&empty).isNull());
 }
 
