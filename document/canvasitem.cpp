@@ -220,11 +220,9 @@ QPointF CanvasItem::scale() const
 
 void CanvasItem::setScale(const QPointF &scale)
 {
-    // A zero or non-finite scale cannot be undone by scaling back and is refused by the reader.
-    if (!std::isfinite(scale.x()) || !std::isfinite(scale.y()) || scale.x() == 0.0
-        || scale.y() == 0.0) {
+    // A non-finite scale is refused by the poster reader, so a saved poster would be lost.
+    if (!std::isfinite(scale.x()) || !std::isfinite(scale.y()))
         return;
-    }
     const QTransform t = m_item->transform();
     if (t.m11() == scale.x() && t.m22() == scale.y())
         return;

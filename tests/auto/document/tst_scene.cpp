@@ -584,7 +584,7 @@ void tst_Scene::nonFiniteGeometryIsRefused()
     TestItem *item = addItem(QPointF(100, 100));
     const ItemGeometry before = item->geometry();
     item->setScale(QPointF(std::numeric_limits<double>::infinity(), 1));
-    item->setScale(QPointF(1, 0));
+    item->setScale(QPointF(1, std::numeric_limits<double>::quiet_NaN()));
     QCOMPARE(item->scale(), QPointF(1, 1));
     ItemGeometry broken = before;
     broken.width = std::numeric_limits<double>::quiet_NaN();
