@@ -644,7 +644,9 @@ void MainWindow::fontSizeChangedSlot(const QString &text)
     double size = QLocale().toDouble(text.trimmed(), &isNumber);
     if (!isNumber)
         size = text.trimmed().toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(size)) {
+    // Sizes beyond the largest entry overflow the glyph outliner and are no poster size.
+    const double largest = fontSizes[fontSizeCount - 1];
+    if (!isNumber || !std::isfinite(size) || size > largest) {
         QApplication::beep();
         trimSizeBox();
         // The box shows the size of the selection again rather than what was typed.

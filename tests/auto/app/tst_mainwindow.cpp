@@ -445,6 +445,10 @@ void tst_MainWindow::fontSizeBox_data()
     QTest::newRow("an entry") << "120" << 120.0 << "120" << 1;
     QTest::newRow("same size") << "72" << 72.0 << "72" << 0;
     QTest::newRow("not a number") << "big" << 72.0 << "72" << 0;
+    QTest::newRow("infinite") << "inf" << 72.0 << "72" << 0;
+    QTest::newRow("not a finite number") << "nan" << 72.0 << "72" << 0;
+    QTest::newRow("above the largest entry") << "1897" << 72.0 << "72" << 0;
+    QTest::newRow("the largest entry") << "1896" << 1896.0 << "1896" << 1;
 }
 
 void tst_MainWindow::fontSizeBox()
