@@ -593,6 +593,9 @@ bool Scene::deleteSelection()
         return false;
     if (doomed.contains(m_primaryItem))
         setPrimaryItem(nullptr);
+    // A deleted temporary group goes with its members; the scene no longer offers it.
+    if (doomed.contains(m_selectionGroup))
+        m_selectionGroup = nullptr;
     for (CanvasItem *item : std::as_const(doomed)) {
         item->graphicsItem()->setSelected(false);
         removeCanvasItem(item);

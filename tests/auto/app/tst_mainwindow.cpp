@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void insertItemCentresAndSelects();
     void docksLeaveMostOfASmallScreen();
     void paletteEntryGoesOnThePoster();
+    void itemMenuOffersDimensionsAndLock();
     void editCommandsFollowTheSelection();
     void groupLeavesLockedItemsOut();
     void droppedPicture_data();
@@ -649,6 +651,37 @@ void tst_MainWindow::paletteEntryGoesOnThePoster()
     QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
     window.action(QStringLiteral("actUndo"))->trigger();
     QVERIFY(scene->canvasItems().isEmpty());
+}
+
+void tst_MainWindow::itemMenuOffersDimensionsAndLock()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    TextItem *item = addText(tab, QStringLiteral("Menu"), false);
+    window.updateActionsSlot();
+    QVERIFY(!window.action(QStringLiteral("actLock"))->isEnabled());
+
+    // The menu acts on the item it was opened for, even when that item is not selected.
+    QStringList offered;
+    bool dimensionsEnabled = false;
+    QTimer::singleShot(0, [&offered, &dimensionsEnabled, &window] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *entry : menu->actions())
+            offered.append(entry->objectName());
+        dimensionsEnabled = window.action(QStringLiteral("actDimensions"))->isEnabled();
+        menu->close();
+        window.action(QStringLiteral("actLock"))->trigger();
+    });
+    window.contextMenuSlot(item, QPoint(100, 100));
+    QCOMPARE(offered, (QStringList{QStringLiteral("actDimensions"), QStringLiteral("actLock")}));
+    QVERIFY(dimensionsEnabled);
+    QVERIFY(!window.action(QStringLiteral("actDimensions"))->isEnabled());
+    QVERIFY(item->isLocked());
+    QVERIFY(!window.action(QStringLiteral("actLock"))->isEnabled());
+    QCOMPARE(tab->scene()->history()->undoCount(), 1);
 }
 
 namespace {
