@@ -15,6 +15,7 @@
 #include "document/snapsuspension.h"
 #include "document/undo/history.h"
 #include "document/undo/opinsert.h"
+#include "document/widgets/dimensionsdialog.h"
 #include "document/widgets/dlgnewposter.h"
 #include "document/widgets/layerwidget.h"
 #include "export/widgets/exportdialog.h"
@@ -30,6 +31,7 @@
 #include "items/widgets/barcodedialog.h"
 #include "items/widgets/strokefillwidget.h"
 #include "items/widgets/textedit.h"
+#include "palette/pathitemcase.h"
 #include "platform/dialogs.h"
 #include "platform/droppedfiles.h"
 #include "platform/helplauncher.h"
@@ -50,6 +52,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -152,10 +155,6 @@ const ActionSpec actionSpecs[] = {
 // Commands whose features are not part of the program yet. They are shown so that the menus
 // have their final form, but stay disabled whatever the poster's state.
 const QStringList unavailableActions{
-    QStringLiteral("actSelectAll"),
-    QStringLiteral("actDelete"),
-    QStringLiteral("actDimensions"),
-    QStringLiteral("actLock"),
 };
 
 const int fontSizes[]
@@ -410,11 +409,8 @@ void MainWindow::createDocks()
     m_strokeFillWidget->setPathState(
         Config::instance().defaultPathState(Config::DefaultKind::StrokeFillPanel));
     addDock("dockStrokeFill", tr("Stroke and Fill"), Qt::RightDockWidgetArea, m_strokeFillWidget);
-    // The item palette arrives with the item kinds it creates; until then its dock holds an
-    // empty, disabled panel.
-    auto palette = new QWidget;
+    auto palette = new PathItemCase;
     palette->setObjectName(QStringLiteral("dockedPathItemCase"));
-    palette->setEnabled(false);
     addDock("dwStockTools", tr("Tools"), Qt::LeftDockWidgetArea, palette);
     m_layerWidget = new LayerWidget;
     m_layerWidget->setObjectName(QStringLiteral("lwLayers"));
@@ -442,8 +438,27 @@ void MainWindow::restoreWindowGeometry()
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         setWindowState(windowState() | Qt::WindowMaximized);
     const QByteArray state = settings.value(QStringLiteral("windowState")).toByteArray();
-    if (!state.isEmpty())
-        restoreState(state, 0);
+    if (state.isEmpty() || !restoreState(state, 0))
+        fitDocksToScreen();
+}
+
+void MainWindow::fitDocksToScreen()
+{
+    // The poster view gets most of the space: the docks on the two sides share at most a third
+    // of the screen's width, even on a small screen.
+    const QScreen *windowScreen = screen();
+    const int screenWidth = windowScreen ? windowScreen->availableGeometry().width() : 1280;
+    const int sideWidth = screenWidth / 6;
+    QList<QDockWidget *> docks;
+    QList<int> widths;
+    for (const char *name : {"dwStockTools", "dockStrokeFill", "dwLayers"}) {
+        if (auto dock = findChild<QDockWidget *>(QLatin1String(name))) {
+            dock->widget()->setMinimumWidth(0);
+            docks.append(dock);
+            widths.append(sideWidth);
+        }
+    }
+    resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 void MainWindow::saveWindowGeometry() const
@@ -521,8 +536,9 @@ void MainWindow::refreshTabActions(Tab *tab)
     }
     setActionEnabled(QStringLiteral("actUndo"), scene && scene->history()->undoCount() > 0);
     setActionEnabled(QStringLiteral("actRedo"), scene && scene->history()->redoCount() > 0);
-    for (const char *name : {"actCut", "actCopy", "actDelete", "actDimensions"})
+    for (const char *name : {"actCut", "actCopy", "actDelete", "actDimensions", "actLock"})
         setActionEnabled(QLatin1String(name), primary != nullptr);
+    setActionChecked(QStringLiteral("actLock"), primary && primary->isLocked());
     setActionEnabled(QStringLiteral("actSelectAll"),
                      primary || (scene && hasSelectableItemsOnCurrentLayer(scene)));
     setActionEnabled(QStringLiteral("actPaste"), !m_clipboard->isEmpty());
@@ -628,7 +644,9 @@ void MainWindow::fontSizeChangedSlot(const QString &text)
     double size = QLocale().toDouble(text.trimmed(), &isNumber);
     if (!isNumber)
         size = text.trimmed().toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(size)) {
+    // Sizes beyond the largest entry overflow the glyph outliner and are no poster size.
+    const double largest = fontSizes[fontSizeCount - 1];
+    if (!isNumber || !std::isfinite(size) || size > largest) {
         QApplication::beep();
         trimSizeBox();
         // The box shows the size of the selection again rather than what was typed.
@@ -1049,13 +1067,148 @@ void MainWindow::pathApplySlot(const PathState *pState, uint uFields)
     updateActionsSlot();
 }
 
-void MainWindow::contextMenuSlot(QGraphicsItem *pItem, QPoint)
+void MainWindow::contextMenuSlot(QGraphicsItem *pItem, QPoint screenPos)
 {
-    // The panel shows the stroke and fill of the item pressed on, or the defaults.
+    CanvasItem *canvasItem = CanvasItem::asCanvasItem(pItem);
+    if (canvasItem && !screenPos.isNull())
+        showItemMenu(canvasItem, screenPos);
+    // The panel shows the stroke and fill of the selected item pressed on, or the defaults.
     PathState state = Config::instance().defaultPathState(Config::DefaultKind::StrokeFillPanel);
-    if (const auto pathItem = dynamic_cast<const PathItem *>(CanvasItem::asCanvasItem(pItem)))
+    const auto pathItem = dynamic_cast<const PathItem *>(canvasItem);
+    const bool showsItem = pathItem && pItem->isSelected() && pathItem->hasStrokeFill();
+    if (showsItem)
         pathItem->getPathState(state);
     m_strokeFillWidget->setPathState(state);
+    m_strokeFillWidget->setConfigEnabled(showsItem);
+}
+
+void MainWindow::showItemMenu(CanvasItem *item, const QPoint &screenPos)
+{
+    QAction *dimensions = action(QStringLiteral("actDimensions"));
+    QAction *lock = action(QStringLiteral("actLock"));
+    const bool dimensionsEnabled = dimensions->isEnabled();
+    const bool lockEnabled = lock->isEnabled();
+    const bool lockChecked = lock->isChecked();
+    dimensions->setEnabled(true);
+    lock->setEnabled(true);
+    lock->setChecked(item->isLocked());
+    m_contextItem = item;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("itemMenu"));
+    menu.addAction(dimensions);
+    menu.addAction(lock);
+    menu.exec(screenPos, dimensions);
+    m_contextItem = nullptr;
+    dimensions->setEnabled(dimensionsEnabled);
+    lock->setEnabled(lockEnabled);
+    lock->setChecked(lockChecked);
+    updateActionsSlot();
+}
+
+void MainWindow::on_actSelectAll_triggered()
+{
+    if (Scene *scene = currentScene())
+        scene->selectAll();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actDelete_triggered()
+{
+    if (Scene *scene = currentScene())
+        scene->deleteSelection();
+    updateActionsSlot();
+}
+
+void MainWindow::on_actLock_triggered(bool bChecked)
+{
+    CanvasItem *first = m_contextItem;
+    if (m_contextItem) {
+        m_contextItem->applyLock(&bChecked, 1);
+    } else if (Scene *scene = currentScene(); scene && scene->primaryItem()) {
+        first = scene->primaryItem();
+        scene->beginOperationBatch();
+        first->applyLock(&bChecked, 1);
+        const QList<CanvasItem *> selected = scene->selectedCanvasItems();
+        for (CanvasItem *item : selected) {
+            if (item != first)
+                item->applyLock(&bChecked, 1);
+        }
+        scene->endOperationBatch();
+    }
+    if (first)
+        m_lockIcon->showFor(first->isLocked());
+    updateActionsSlot();
+}
+
+void MainWindow::on_actDimensions_triggered()
+{
+    Scene *scene = currentScene();
+    CanvasItem *item = m_contextItem ? m_contextItem : (scene ? scene->primaryItem() : nullptr);
+    if (!item)
+        return;
+    const bool editable = !item->isLocked();
+    const bool sizeEditable
+        = item->graphicsItem()->type() != GroupItemType || Config::instance().isGroupRotate();
+    DimensionsDialog dialog(this);
+    dialog.setItemGeometry(item->geometry(), Config::instance().units(), editable, sizeEditable);
+    if (dialog.exec() != QDialog::Accepted || dialog.changeMask() == 0)
+        return;
+    const ItemGeometry geometry = dialog.itemGeometry();
+    const uint mask = dialog.changeMask();
+    Scene *itemScene = item->canvasScene();
+    if (!itemScene)
+        return;
+    SnapSuspension suspension(itemScene);
+    itemScene->beginOperationBatch();
+    item->applyGeometry(geometry, mask);
+    if (item != m_contextItem) {
+        const QList<CanvasItem *> selected = itemScene->selectedCanvasItems();
+        for (CanvasItem *other : selected) {
+            if (other != item && !item->graphicsItem()->isAncestorOf(other->graphicsItem()))
+                other->applyGeometry(geometry, mask);
+        }
+    }
+    itemScene->endOperationBatch();
+    updateActionsSlot();
+}
+
+void MainWindow::insertItem(QGraphicsItem *item)
+{
+    CanvasItem *canvasItem = CanvasItem::asCanvasItem(item);
+    Scene *scene = currentScene();
+    if (!canvasItem || !scene) {
+        delete item;
+        return;
+    }
+    scene->clearSelection();
+    if (!scene->addCanvasItemToCurrentLayer(canvasItem)) {
+        delete item;
+        return;
+    }
+    scene->pushOperation(new OpInsert(canvasItem));
+    scene->fitNewItem(canvasItem);
+    {
+        SnapSuspension suspension(scene);
+        if (item->type() == PixmapItemType)
+            canvasItem->setPosition(QPointF(0.0, 0.0));
+        else
+            canvasItem->centerOnPoster(1 | 2 | 4);
+    }
+    item->setSelected(true);
+    updateActionsSlot();
+    if (Tab *tab = m_designTabs->currentTab())
+        tab->view()->setFocus();
+    item->setFocus();
+}
+
+void MainWindow::itemCreatedSlot(QGraphicsItem *item)
+{
+    insertItem(item);
+}
+
+void MainWindow::on_dockedPathItemCase_itemCreated(QGraphicsItem *item)
+{
+    insertItem(item);
 }
 
 void MainWindow::alignObjects(Qt::Alignment flags)

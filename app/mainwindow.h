@@ -10,6 +10,7 @@
 
 class AboutDialog;
 class AutoSaver;
+class CanvasItem;
 class DisplayViewTabWidget;
 class HelpLauncher;
 class LayerWidget;
@@ -73,6 +74,10 @@ public Q_SLOTS:
     void on_actExit_triggered();
     void on_actUndo_triggered();
     void on_actRedo_triggered();
+    void on_actSelectAll_triggered();
+    void on_actDelete_triggered();
+    void on_actLock_triggered(bool bChecked);
+    void on_actDimensions_triggered();
     void on_actSnapToGrid_triggered();
     void on_actShowGrid_triggered();
     void on_actZoomIn_triggered();
@@ -135,6 +140,11 @@ public Q_SLOTS:
     void statusSlot(QGraphicsItem *pItem);
     void pathApplySlot(const PathState *pState, uint uFields);
     void contextMenuSlot(QGraphicsItem *pItem, QPoint screenPos);
+    // Puts a newly made item on the current poster: recorded, fitted, centred and selected.
+    // Takes ownership of the item.
+    void insertItem(QGraphicsItem *item);
+    void itemCreatedSlot(QGraphicsItem *item);
+    void on_dockedPathItemCase_itemCreated(QGraphicsItem *item);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -150,10 +160,12 @@ private:
     void createStatusBar();
     QToolBar *addNamedToolBar(const QString &objectName, const QString &title);
     void restoreWindowGeometry();
+    void fitDocksToScreen();
     void saveWindowGeometry() const;
     void setActionEnabled(const QString &objectName, bool enabled);
     void setActionChecked(const QString &objectName, bool checked);
     void refreshTabActions(Tab *tab);
+    void showItemMenu(CanvasItem *item, const QPoint &screenPos);
     void refreshFontActions(const QFont &font, bool enabled);
     void showFontSize(qreal size);
     void trimSizeBox();
@@ -165,6 +177,8 @@ private:
     void centerObjects(int flags);
     void setEffect(quint16 bit, bool on);
 
+    // The item whose context menu is open; Dimensions and Lock act on it while it is set.
+    CanvasItem *m_contextItem = nullptr;
     bool m_actionsLive = false;
     QHash<QString, QAction *> m_actions;
     DisplayViewTabWidget *m_designTabs = nullptr;

@@ -25,6 +25,13 @@
 
 namespace {
 
+bool isFiniteGeometry(const ItemGeometry &geometry)
+{
+    return std::isfinite(geometry.rotation) && std::isfinite(geometry.x)
+           && std::isfinite(geometry.y) && std::isfinite(geometry.width)
+           && std::isfinite(geometry.height);
+}
+
 qint32 s_nextSerialNumber = 0;
 quint64 s_lastSelectionSequence = 0;
 
@@ -211,6 +218,9 @@ QPointF CanvasItem::scale() const
 
 void CanvasItem::setScale(const QPointF &scale)
 {
+    // A non-finite scale is refused by the poster reader, so a saved poster would be lost.
+    if (!std::isfinite(scale.x()) || !std::isfinite(scale.y()))
+        return;
     const QTransform t = m_item->transform();
     if (t.m11() == scale.x() && t.m22() == scale.y())
         return;
@@ -487,7 +497,7 @@ ItemGeometry CanvasItem::geometry() const
 
 bool CanvasItem::applyGeometry(const ItemGeometry &geometry, uint mask)
 {
-    if (m_locked)
+    if (m_locked || !isFiniteGeometry(geometry))
         return false;
     ItemGeometry before = this->geometry();
     before.x = roundedToThousandth(before.x);

@@ -10,6 +10,7 @@
 #include "document/selectionrectangle.h"
 #include "document/tolerance.h"
 #include "document/undo/history.h"
+#include "document/undo/opdelete.h"
 #include "document/undo/oplayercreate.h"
 #include "document/undo/oplayerdestroy.h"
 #include "document/undo/opmovexy.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -521,8 +523,88 @@ QList<CanvasItem *> Scene::selectedCanvasItems() const
 
 void Scene::pushOperation(Op *op)
 {
-    if (op)
+    if (!op)
+        return;
+    if (m_batchDepth > 0)
+        m_batch.append(op);
+    else
         m_history->add(op);
+}
+
+void Scene::beginOperationBatch()
+{
+    ++m_batchDepth;
+}
+
+void Scene::endOperationBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    const QList<Op *> collected = std::exchange(m_batch, {});
+    pushOperations(collected);
+}
+
+void Scene::fitNewItem(CanvasItem *item)
+{
+    if (!item)
+        return;
+    switch (item->graphicsItem()->type()) {
+    case TextItemType:
+    case PixmapItemType:
+    case GroupItemType:
+        return;
+    case CalendarItemType:
+        item->setSize(QSizeF(m_width - 50.8, m_height - 50.8));
+        return;
+    default:
+        break;
+    }
+    // An empty item has no size to scale from; a factor from it would be infinite and make the
+    // saved poster unreadable.
+    const QSizeF current = item->size();
+    if (!(current.width() > 0.0) || !(current.height() > 0.0) || !(m_width > 0.0)
+        || !(m_height > 0.0)) {
+        return;
+    }
+    const double factor = 0.25 * std::min(m_width / current.width(), m_height / current.height());
+    if (std::isfinite(factor) && factor > 0.0)
+        item->scaleBy(factor, factor);
+}
+
+void Scene::selectAll()
+{
+    const QList<CanvasItem *> all = canvasItems();
+    const int currentLayerId = m_currentLayer ? m_currentLayer->id() : -1;
+    for (CanvasItem *item : all) {
+        QGraphicsItem *graphicsItem = item->graphicsItem();
+        const bool wanted = item->layerId() == currentLayerId && !graphicsItem->parentItem()
+                            && graphicsItem->isVisible();
+        graphicsItem->setSelected(wanted);
+    }
+}
+
+bool Scene::deleteSelection()
+{
+    QList<CanvasItem *> doomed = selectedCanvasItems();
+    doomed.removeIf([](const CanvasItem *item) { return item->graphicsItem()->parentItem(); });
+    for (CanvasItem *item : std::as_const(doomed)) {
+        if (item->isLocked())
+            item->graphicsItem()->setSelected(false);
+    }
+    doomed.removeIf([](const CanvasItem *item) { return item->isLocked(); });
+    if (doomed.isEmpty())
+        return false;
+    if (doomed.contains(m_primaryItem))
+        setPrimaryItem(nullptr);
+    // A deleted temporary group goes with its members; the scene no longer offers it.
+    if (doomed.contains(m_selectionGroup))
+        m_selectionGroup = nullptr;
+    for (CanvasItem *item : std::as_const(doomed)) {
+        item->graphicsItem()->setSelected(false);
+        removeCanvasItem(item);
+    }
+    pushOperation(new OpDelete(doomed));
+    return true;
 }
 
 void Scene::pushOperations(const QList<Op *> &ops)
@@ -800,28 +882,6 @@ void Scene::itemGeometryChanged(CanvasItem *item)
         parent->update();
     repositionGrips();
     Q_EMIT statusSignal(item->graphicsItem());
-}
-
-void Scene::fitNewItem(CanvasItem *item)
-{
-    if (!item)
-        return;
-    switch (item->graphicsItem()->type()) {
-    case TextItemType:
-    case PixmapItemType:
-    case GroupItemType:
-        return;
-    default:
-        break;
-    }
-    const QSizeF extent = item->size();
-    // An item without extent, such as a picture that did not load, keeps its scale: dividing by
-    // its size would give a scale that makes the saved poster unreadable.
-    if (!(extent.width() > 0.0) || !(extent.height() > 0.0))
-        return;
-    const double factor = 0.25 * std::min(m_width / extent.width(), m_height / extent.height());
-    if (std::isfinite(factor) && factor > 0.0)
-        item->scaleBy(factor, factor);
 }
 
 // A file dragged from outside is accepted when it is a picture, so that no item under the

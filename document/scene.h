@@ -89,12 +89,21 @@ public:
     QList<CanvasItem *> topLevelItemsOfLayer(int layerId) const;
     QList<CanvasItem *> selectedCanvasItems() const;
 
-    // Gives a newly inserted item its initial size on this poster: kinds drawn at a size of their
-    // own (text, pictures, groups) keep it, the others are scaled to a quarter of the poster.
-    void fitNewItem(CanvasItem *item);
-
     void pushOperation(Op *op);
     void pushOperations(const QList<Op *> &ops);
+    // Between these calls the operations pushed are collected and then recorded as one step, so
+    // that a command acting on several items is undone at once.
+    void beginOperationBatch();
+    void endOperationBatch();
+
+    // Gives a newly made item its first size on this poster: a quarter of the poster's smaller
+    // side. Items without a usable size are left as they are.
+    void fitNewItem(CanvasItem *item);
+    // Selects the visible top-level items of the current layer and nothing else.
+    void selectAll();
+    // Deletes the unlocked top-level selection in one step; locked items stay and are
+    // deselected. Returns whether anything was deleted.
+    bool deleteSelection();
 
     void bringForward();
     void sendBackward();
@@ -230,6 +239,8 @@ private:
     bool m_exactPlacement = false;
     bool m_outputMode = false;
     bool m_snappingSuspended = false;
+    int m_batchDepth = 0;
+    QList<Op *> m_batch;
     // The items a left-button press may drag, with the positions they had at the press.
     QList<std::pair<CanvasItem *, QPointF>> m_movingItems;
 };

@@ -25,6 +25,9 @@ public:
     // Whether building asks the user something first, so that a drop builds it only after the
     // drag has ended.
     virtual bool isInteractive() const { return false; }
+    // An item to draw the entry's icon from, owned by the caller; null when there is none. It
+    // never asks the user anything.
+    virtual CanvasItem *sample() const { return isInteractive() ? nullptr : build(); }
 
 private:
     QString m_label;

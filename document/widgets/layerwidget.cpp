@@ -6,7 +6,7 @@
 #include "document/widgets/layervisibilitydelegate.h"
 #include "platform/dialogs.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QPushButton>
@@ -30,13 +30,14 @@ LayerWidget::LayerWidget(QWidget *parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &LayerWidget::onCurrentLayerChanged);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(addButton(QStringLiteral("btnNew"), tr("New")));
-    buttons->addWidget(addButton(QStringLiteral("btnTop"), tr("Top")));
-    buttons->addWidget(addButton(QStringLiteral("btnUp"), tr("Up")));
-    buttons->addWidget(addButton(QStringLiteral("btnDown"), tr("Down")));
-    buttons->addWidget(addButton(QStringLiteral("btnBottom"), tr("Bottom")));
-    buttons->addWidget(addButton(QStringLiteral("btnDelete"), tr("Delete")));
+    // Three rows of two keep the panel narrow enough to leave the poster most of a small screen.
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(addButton(QStringLiteral("btnNew"), tr("New")), 0, 0);
+    buttons->addWidget(addButton(QStringLiteral("btnTop"), tr("Top")), 1, 0);
+    buttons->addWidget(addButton(QStringLiteral("btnUp"), tr("Up")), 2, 0);
+    buttons->addWidget(addButton(QStringLiteral("btnDown"), tr("Down")), 2, 1);
+    buttons->addWidget(addButton(QStringLiteral("btnBottom"), tr("Bottom")), 1, 1);
+    buttons->addWidget(addButton(QStringLiteral("btnDelete"), tr("Delete")), 0, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
     layout->addLayout(buttons);

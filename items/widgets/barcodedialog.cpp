@@ -278,11 +278,8 @@ std::optional<BarcodeProperties> BarcodeDialog::edit(const BarcodeProperties &pr
     return this->properties();
 }
 
-BarcodeItem *BarcodeDialog::createBarcode(Scene *scene, int symbology, const QPointF &centre,
-                                          QWidget *parent)
+BarcodeProperties BarcodeDialog::initialProperties(int symbology)
 {
-    if (!scene || !scene->currentLayer())
-        return nullptr;
     const bool twoDimensional = BarcodeSymbology::isTwoDimensional(symbology);
     BarcodeProperties initial = twoDimensional ? BarcodeProperties::twoDimensionalDefault()
                                                : BarcodeProperties::linearDefault();
@@ -293,24 +290,41 @@ BarcodeItem *BarcodeDialog::createBarcode(Scene *scene, int symbology, const QPo
     }
     if (!twoDimensional)
         initial.font.setFamily(Config::instance().defaultFont().family());
+    return initial;
+}
 
-    BarcodeDialog dialog(parent);
-    const std::optional<BarcodeProperties> answer = dialog.edit(initial);
-    if (!answer)
-        return nullptr;
-
-    auto *item = new BarcodeItem(scene->currentLayer());
-    const Config::DefaultKind kind = BarcodeSymbology::isTwoDimensional(answer->symbology)
+BarcodeItem *BarcodeDialog::newBarcode(const BarcodeProperties &properties)
+{
+    auto *item = new BarcodeItem(nullptr);
+    const Config::DefaultKind kind = BarcodeSymbology::isTwoDimensional(properties.symbology)
                                          ? Config::DefaultKind::TwoDimensionalBarcode
                                          : Config::DefaultKind::LinearBarcode;
     item->applyPathState(Config::instance().defaultPathState(kind), PathState::AllFields);
-    item->setProperties(*answer);
+    item->setProperties(properties);
     // Two-dimensional symbols keep their aspect inside the frame; linear ones take the default
     // aspect that posters store for them, half as high as wide.
     const bool keepsAspect = kind == Config::DefaultKind::TwoDimensionalBarcode;
     const double width = keepsAspect ? twoDimensionalWidth : linearWidth;
     const double factor = width / BarcodeLayout::frameSize;
     item->setScale(QPointF(factor, keepsAspect ? factor : factor / 2.0));
+    return item;
+}
+
+BarcodeItem *BarcodeDialog::askForBarcode(int symbology, QWidget *parent)
+{
+    BarcodeDialog dialog(parent);
+    const std::optional<BarcodeProperties> answer = dialog.edit(initialProperties(symbology));
+    return answer ? newBarcode(*answer) : nullptr;
+}
+
+BarcodeItem *BarcodeDialog::createBarcode(Scene *scene, int symbology, const QPointF &centre,
+                                          QWidget *parent)
+{
+    if (!scene || !scene->currentLayer())
+        return nullptr;
+    BarcodeItem *item = askForBarcode(symbology, parent);
+    if (!item)
+        return nullptr;
     if (!scene->addCanvasItemToCurrentLayer(item)) {
         delete item;
         return nullptr;

@@ -42,6 +42,12 @@ public:
     // step. Answers the item, or null when the user cancelled or the layer takes no items.
     static BarcodeItem *createBarcode(Scene *scene, int symbology, const QPointF &centre,
                                       QWidget *parent = nullptr);
+    // The properties a new barcode of that symbology starts from.
+    static BarcodeProperties initialProperties(int symbology);
+    // A barcode with those properties and the defaults of its kind, in no layer.
+    static BarcodeItem *newBarcode(const BarcodeProperties &properties);
+    // Asks for a new barcode of that symbology; answers it in no layer, or null when cancelled.
+    static BarcodeItem *askForBarcode(int symbology, QWidget *parent = nullptr);
     // The width of a new barcode on the poster, in millimetres.
     static constexpr double linearWidth = 60.0;
     static constexpr double twoDimensionalWidth = 30.0;

@@ -6,6 +6,7 @@
 #include "document/layer.h"
 #include "document/scene.h"
 #include "document/undo/history.h"
+#include "document/widgets/dimensionsdialog.h"
 #include "document/widgets/dlgnewposter.h"
 #include "document/widgets/layerwidget.h"
 #include "export/widgets/exportdialog.h"
@@ -15,6 +16,8 @@
 #include "items/symbolitem.h"
 #include "items/textitem.h"
 #include "items/textstate.h"
+#include "palette/pathitemcase.h"
+#include "palette/pathitemshelf.h"
 #include "platform/dialogscript.h"
 #include "platform/helplauncher.h"
 #include "resources/widgets/resourcesbrowserdialog.h"
@@ -23,9 +26,12 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
@@ -61,6 +67,15 @@ private Q_SLOTS:
     void fontCommandsOnTextItem();
     void fontSizeBox_data();
     void fontSizeBox();
+    void editCommandStates_data();
+    void editCommandStates();
+    void selectAllDeleteAndUndo();
+    void lockSeveralItemsIsOneStep();
+    void dimensionsApplyToSelectionInOneStep();
+    void insertItemCentresAndSelects();
+    void docksLeaveMostOfASmallScreen();
+    void paletteEntryGoesOnThePoster();
+    void itemMenuOffersDimensionsAndLock();
     void editCommandsFollowTheSelection();
     void groupLeavesLockedItemsOut();
     void droppedPicture_data();
@@ -482,6 +497,10 @@ void tst_MainWindow::fontSizeBox_data()
     QTest::newRow("an entry") << "120" << 120.0 << "120" << 1;
     QTest::newRow("same size") << "72" << 72.0 << "72" << 0;
     QTest::newRow("not a number") << "big" << 72.0 << "72" << 0;
+    QTest::newRow("infinite") << "inf" << 72.0 << "72" << 0;
+    QTest::newRow("not a finite number") << "nan" << 72.0 << "72" << 0;
+    QTest::newRow("above the largest entry") << "1897" << 72.0 << "72" << 0;
+    QTest::newRow("the largest entry") << "1896" << 1896.0 << "1896" << 1;
 }
 
 void tst_MainWindow::fontSizeBox()
@@ -504,6 +523,215 @@ void tst_MainWindow::fontSizeBox()
     QCOMPARE(sizeBox->count(), 16);
     QCOMPARE(sizeBox->currentText(), shown);
     QCOMPARE(tab->scene()->history()->undoCount(), undoSteps);
+}
+
+static TextItem *addText(Tab *tab, const QString &text, bool selected)
+{
+    Scene *scene = tab->scene();
+    auto *item = new TextItem(scene->currentLayer());
+    item->setText(text);
+    scene->addCanvasItemToCurrentLayer(item);
+    item->setSelected(selected);
+    return item;
+}
+
+void tst_MainWindow::editCommandStates_data()
+{
+    QTest::addColumn<bool>("withTab");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<bool>("itemCommands");
+
+    QTest::newRow("no poster") << false << 0 << false << false << false;
+    QTest::newRow("empty poster") << true << 0 << false << false << false;
+    QTest::newRow("item not selected") << true << 1 << false << true << false;
+    QTest::newRow("item selected") << true << 1 << true << true << true;
+}
+
+void tst_MainWindow::editCommandStates()
+{
+    QFETCH(bool, withTab);
+    QFETCH(int, items);
+    QFETCH(bool, selected);
+    QFETCH(bool, selectAll);
+    QFETCH(bool, itemCommands);
+
+    MainWindow window;
+    if (withTab) {
+        Tab *tab = newPosterThroughDialog(window);
+        QVERIFY(tab);
+        for (int i = 0; i < items; ++i)
+            addText(tab, QStringLiteral("Item"), selected);
+    }
+    window.updateActionsSlot();
+    QCOMPARE(window.action(QStringLiteral("actSelectAll"))->isEnabled(), selectAll);
+    for (const char *name : {"actDelete", "actLock", "actDimensions"})
+        QVERIFY2(window.action(QLatin1String(name))->isEnabled() == itemCommands, name);
+}
+
+void tst_MainWindow::selectAllDeleteAndUndo()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    addText(tab, QStringLiteral("One"), false);
+    addText(tab, QStringLiteral("Two"), false);
+    window.updateActionsSlot();
+    const int stepsBefore = scene->history()->undoCount();
+
+    window.action(QStringLiteral("actSelectAll"))->trigger();
+    QCOMPARE(scene->selectedCanvasItems().size(), 2);
+    QVERIFY(window.action(QStringLiteral("actDelete"))->isEnabled());
+    window.action(QStringLiteral("actDelete"))->trigger();
+    QVERIFY(scene->canvasItems().isEmpty());
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    QVERIFY(!window.action(QStringLiteral("actDelete"))->isEnabled());
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QCOMPARE(scene->canvasItems().size(), 2);
+}
+
+void tst_MainWindow::lockSeveralItemsIsOneStep()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    const QList<TextItem *> items{addText(tab, QStringLiteral("One"), true),
+                                  addText(tab, QStringLiteral("Two"), true),
+                                  addText(tab, QStringLiteral("Three"), true)};
+    window.updateActionsSlot();
+    const int stepsBefore = scene->history()->undoCount();
+
+    window.action(QStringLiteral("actLock"))->trigger();
+    for (TextItem *item : items)
+        QVERIFY(item->isLocked());
+    QVERIFY(window.action(QStringLiteral("actLock"))->isChecked());
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    for (TextItem *item : items)
+        QVERIFY(!item->isLocked());
+}
+
+void tst_MainWindow::dimensionsApplyToSelectionInOneStep()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    TextItem *first = addText(tab, QStringLiteral("One"), true);
+    TextItem *second = addText(tab, QStringLiteral("Two"), true);
+    window.updateActionsSlot();
+    const int stepsBefore = scene->history()->undoCount();
+    const QPointF firstBefore = first->position();
+
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto dialog = qobject_cast<DimensionsDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        auto x = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("xSpinBox"));
+        x->setValue(x->value() + 1.0);
+        dialog->accept();
+    });
+    window.action(QStringLiteral("actDimensions"))->trigger();
+    QVERIFY(shown);
+    QCOMPARE(first->geometry().x, second->geometry().x);
+    QVERIFY(first->position() != firstBefore);
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QCOMPARE(first->position(), firstBefore);
+}
+
+void tst_MainWindow::insertItemCentresAndSelects()
+{
+    MainWindow window;
+    auto *orphan = new TextItem(nullptr);
+    window.insertItem(orphan->graphicsItem()); // no poster: the item is deleted
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    auto *item = new TextItem(nullptr);
+    item->setText(QStringLiteral("New"));
+    const int stepsBefore = scene->history()->undoCount();
+
+    window.insertItem(item);
+    QCOMPARE(scene->primaryItem(), item);
+    const QRectF bounds = item->sceneBoundingRect();
+    const QSizeF poster = scene->posterSize();
+    QVERIFY(qAbs(bounds.center().x() - poster.width() / 2) < 0.01);
+    QVERIFY(qAbs(bounds.center().y() - poster.height() / 2) < 0.01);
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QVERIFY(scene->canvasItems().isEmpty());
+}
+
+void tst_MainWindow::docksLeaveMostOfASmallScreen()
+{
+    MainWindow window;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int left = window.findChild<QDockWidget *>(QStringLiteral("dwStockTools"))->width();
+    const int right = window.findChild<QDockWidget *>(QStringLiteral("dockStrokeFill"))->width();
+    QVERIFY2(left + right <= 1280 / 3, qPrintable(QStringLiteral("%1 + %2").arg(left).arg(right)));
+}
+
+void tst_MainWindow::paletteEntryGoesOnThePoster()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    auto palette = window.findChild<PathItemCase *>(QStringLiteral("dockedPathItemCase"));
+    QVERIFY(palette);
+    palette->shelf(QStringLiteral("btnText"))->click();
+    const int stepsBefore = scene->history()->undoCount();
+
+    QMetaObject::invokeMethod(palette, "on_listView_doubleClicked",
+                              Q_ARG(QModelIndex, palette->listView()->model()->index(0, 0)));
+    QCOMPARE(scene->canvasItems().size(), 1);
+    CanvasItem *item = scene->canvasItems().first();
+    QCOMPARE(scene->primaryItem(), item);
+    const QRectF bounds = item->graphicsItem()->sceneBoundingRect();
+    QVERIFY(qAbs(bounds.center().x() - scene->posterSize().width() / 2) < 0.01);
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QVERIFY(scene->canvasItems().isEmpty());
+}
+
+void tst_MainWindow::itemMenuOffersDimensionsAndLock()
+{
+    MainWindow window;
+    Tab *tab = newPosterThroughDialog(window);
+    QVERIFY(tab);
+    TextItem *item = addText(tab, QStringLiteral("Menu"), false);
+    window.updateActionsSlot();
+    QVERIFY(!window.action(QStringLiteral("actLock"))->isEnabled());
+
+    // The menu acts on the item it was opened for, even when that item is not selected.
+    QStringList offered;
+    bool dimensionsEnabled = false;
+    QTimer::singleShot(0, [&offered, &dimensionsEnabled, &window] {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *entry : menu->actions())
+            offered.append(entry->objectName());
+        dimensionsEnabled = window.action(QStringLiteral("actDimensions"))->isEnabled();
+        menu->close();
+        window.action(QStringLiteral("actLock"))->trigger();
+    });
+    window.contextMenuSlot(item, QPoint(100, 100));
+    QCOMPARE(offered, (QStringList{QStringLiteral("actDimensions"), QStringLiteral("actLock")}));
+    QVERIFY(dimensionsEnabled);
+    QVERIFY(!window.action(QStringLiteral("actDimensions"))->isEnabled());
+    QVERIFY(item->isLocked());
+    QVERIFY(!window.action(QStringLiteral("actLock"))->isEnabled());
+    QCOMPARE(tab->scene()->history()->undoCount(), 1);
 }
 
 namespace {

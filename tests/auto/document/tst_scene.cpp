@@ -2,6 +2,7 @@
 
 #include "document/displaysettings.h"
 #include "document/grid.h"
+#include "document/itemgeometry.h"
 #include "document/layer.h"
 #include "document/margins.h"
 #include "document/scene.h"
@@ -49,6 +50,12 @@ private Q_SLOTS:
     void hugePosterKeepsPixmapsSmall();
     void stacking();
     void pushOperationsWrapsSeveral();
+    void batchRecordsOneStep();
+    void fitNewItem_data();
+    void fitNewItem();
+    void nonFiniteGeometryIsRefused();
+    void selectAllTakesTopLevelItemsOfCurrentLayer();
+    void deleteSelectionIsOneStepAndKeepsLocked();
 
 private:
     std::unique_ptr<Scene> m_scene;
@@ -523,6 +530,114 @@ void tst_Scene::pushOperationsWrapsSeveral()
     m_scene->pushOperations(
         {new OpMoveXY({{item, QPointF(100, 100)}}), new OpMoveXY({{item, QPointF(100, 100)}})});
     QCOMPARE(m_scene->history()->undoCount(), 2);
+}
+
+void tst_Scene::batchRecordsOneStep()
+{
+    QList<TestItem *> items{addItem(QPointF(50, 50)), addItem(QPointF(100, 100)),
+                            addItem(QPointF(150, 150))};
+    const bool lock = true;
+    m_scene->beginOperationBatch();
+    for (TestItem *item : items)
+        item->applyLock(&lock, 1);
+    m_scene->endOperationBatch();
+    QCOMPARE(m_scene->history()->undoCount(), 1);
+    QVERIFY(m_scene->history()->undo());
+    for (TestItem *item : items)
+        QVERIFY(!item->isLocked());
+    QVERIFY(m_scene->history()->redo());
+    for (TestItem *item : items)
+        QVERIFY(item->isLocked());
+}
+
+void tst_Scene::fitNewItem_data()
+{
+    QTest::addColumn<QSizeF>("poster");
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<QSizeF>("expected");
+
+    QTest::newRow("square poster") << QSizeF(500, 500) << QRectF(0, 0, 20, 10) << QSizeF(125, 62.5);
+    QTest::newRow("wide poster, height decides")
+        << QSizeF(1000, 400) << QRectF(0, 0, 20, 10) << QSizeF(200, 100);
+    QTest::newRow("tall poster, width decides")
+        << QSizeF(400, 1000) << QRectF(0, 0, 20, 10) << QSizeF(100, 50);
+    QTest::newRow("zero width stays") << QSizeF(500, 500) << QRectF(0, 0, 0, 10) << QSizeF(0, 10);
+    QTest::newRow("zero height stays") << QSizeF(500, 500) << QRectF(0, 0, 20, 0) << QSizeF(20, 0);
+    QTest::newRow("empty stays") << QSizeF(500, 500) << QRectF() << QSizeF(0, 0);
+}
+
+void tst_Scene::fitNewItem()
+{
+    QFETCH(QSizeF, poster);
+    QFETCH(QRectF, rect);
+    QFETCH(QSizeF, expected);
+    m_scene->setPosterSize(poster);
+    TestItem *item = addItem(QPointF(0, 0), rect);
+    m_scene->fitNewItem(item);
+    QCOMPARE(item->size(), expected);
+    QVERIFY(std::isfinite(item->scale().x()) && std::isfinite(item->scale().y()));
+    QVERIFY(item->scale().x() > 0 && item->scale().y() > 0);
+}
+
+void tst_Scene::nonFiniteGeometryIsRefused()
+{
+    TestItem *item = addItem(QPointF(100, 100));
+    const ItemGeometry before = item->geometry();
+    item->setScale(QPointF(std::numeric_limits<double>::infinity(), 1));
+    item->setScale(QPointF(1, std::numeric_limits<double>::quiet_NaN()));
+    QCOMPARE(item->scale(), QPointF(1, 1));
+    ItemGeometry broken = before;
+    broken.width = std::numeric_limits<double>::quiet_NaN();
+    QVERIFY(!item->applyGeometry(broken, ItemGeometry::All));
+    QCOMPARE(item->geometry(), before);
+    QCOMPARE(m_scene->history()->undoCount(), 0);
+}
+
+void tst_Scene::selectAllTakesTopLevelItemsOfCurrentLayer()
+{
+    TestItem *first = addItem(QPointF(50, 50));
+    TestItem *member = addItem(QPointF(60, 60));
+    member->graphicsItem()->setParentItem(first->graphicsItem());
+    m_scene->createLayer(QStringLiteral("Top"));
+    TestItem *onTop = addItem(QPointF(100, 100));
+    m_scene->setCurrentLayer(m_scene->layerAt(0));
+
+    m_scene->selectAll();
+    QCOMPARE(m_scene->selectedCanvasItems(), QList<CanvasItem *>{first});
+    m_scene->setCurrentLayer(m_scene->layerAt(1));
+    m_scene->selectAll();
+    QVERIFY(!first->graphicsItem()->isSelected());
+    QVERIFY(onTop->graphicsItem()->isSelected());
+    QVERIFY(!member->graphicsItem()->isSelected());
+}
+
+void tst_Scene::deleteSelectionIsOneStepAndKeepsLocked()
+{
+    TestItem *first = addItem(QPointF(50, 50));
+    TestItem *member = addItem(QPointF(60, 60));
+    member->graphicsItem()->setParentItem(first->graphicsItem());
+    TestItem *second = addItem(QPointF(100, 100));
+    TestItem *locked = addItem(QPointF(150, 150));
+    const bool lock = true;
+    locked->applyLock(&lock, 1);
+    m_scene->history()->clear();
+    for (TestItem *item : {first, member, second, locked})
+        item->graphicsItem()->setSelected(true);
+    m_scene->setPrimaryItem(second);
+
+    const int aliveBefore = TestItem::alive();
+    QVERIFY(m_scene->deleteSelection());
+    QCOMPARE(m_scene->history()->undoCount(), 1);
+    QCOMPARE(m_scene->primaryItem(), nullptr);
+    QCOMPARE(m_scene->canvasItems(), QList<CanvasItem *>{locked});
+    QVERIFY(!locked->graphicsItem()->isSelected());
+    QVERIFY(!m_scene->deleteSelection());
+
+    QVERIFY(m_scene->history()->undo());
+    QCOMPARE(m_scene->canvasItems().size(), 4);
+    QCOMPARE(member->graphicsItem()->parentItem(), first->graphicsItem());
+    m_scene->history()->clear();
+    QCOMPARE(TestItem::alive(), aliveBefore);
 }
 
 QTEST_MAIN(tst_Scene)

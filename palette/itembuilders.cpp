@@ -1,0 +1,89 @@
+#include "palette/itembuilders.h"
+
+#include "app/config.h"
+#include "app/filedialogs.h"
+#include "items/barcodeitem.h"
+#include "items/pixmapitem.h"
+#include "items/stocktextstyles.h"
+#include "items/symbolitem.h"
+#include "items/textitem.h"
+#include "items/textstate.h"
+#include "items/widgets/barcodedialog.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+
+#include <memory>
+
+StockTextBuilder::StockTextBuilder(const StockTextStyle &style)
+    : m_style(style)
+{
+    setToolTip(style.displayName());
+}
+
+CanvasItem *StockTextBuilder::build() const
+{
+    const Config &config = Config::instance();
+    TextState state;
+    state.path = config.defaultPathState(Config::DefaultKind::Text);
+    state.font = config.defaultFont();
+    state.alignment = m_style.alignment.value_or(TextState::NoAlignment);
+    state.vertical = m_style.vertical;
+    if (m_style.brushStyle)
+        state.path.brushStyle = *m_style.brushStyle;
+    if (m_style.effects)
+        state.path.effects = *m_style.effects;
+    if (m_style.shadowOffsetFromFont)
+        state.path.shadowOffset = StockTextStyle::shadowOffsetFor(state.font);
+    if (m_style.perspectivePoint)
+        state.path.perspectivePoint = *m_style.perspectivePoint;
+    if (m_style.deflateAmount)
+        state.path.deflateAmount = *m_style.deflateAmount;
+
+    auto item = std::make_unique<TextItem>(nullptr);
+    item->setText(QCoreApplication::translate("StockTextStyle", stockTextStyleText));
+    item->applyTextState(state, uint(PathState::AllFields) | TextState::Font | TextState::Alignment
+                                    | TextState::Vertical);
+    if (m_style.baseline != StockTextStyle::Baseline::None)
+        item->setBaselineCurve(m_style.baselineCurve());
+    return item.release();
+}
+
+BarcodeBuilder::BarcodeBuilder(int symbology, QWidget *dialogParent)
+    : m_symbology(symbology)
+    , m_dialogParent(dialogParent)
+{}
+
+CanvasItem *BarcodeBuilder::build() const
+{
+    return BarcodeDialog::askForBarcode(m_symbology, m_dialogParent);
+}
+
+CanvasItem *BarcodeBuilder::sample() const
+{
+    return BarcodeDialog::newBarcode(BarcodeDialog::initialProperties(m_symbology));
+}
+
+PictureBuilder::PictureBuilder(QWidget *dialogParent)
+    : m_dialogParent(dialogParent)
+{}
+
+CanvasItem *PictureBuilder::build() const
+{
+    QStringList formats;
+    const QList<QByteArray> supported = QImageReader::supportedImageFormats();
+    for (const QByteArray &format : supported)
+        formats.append(QString::fromLatin1(format));
+    QString path;
+    if (!FileDialogs::openFileDialog(m_dialogParent, &path, formats.join(QLatin1Char(' ')),
+                                     QCoreApplication::translate("PathItemCase", "Image"))) {
+        return nullptr;
+    }
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive)) {
+        auto symbol = std::make_unique<SymbolItem>(nullptr);
+        return symbol->loadSvgFile(path, nullptr) ? symbol.release() : nullptr;
+    }
+    auto picture = std::make_unique<PixmapItem>(nullptr);
+    return picture->loadImageFile(path, nullptr) ? picture.release() : nullptr;
+}
