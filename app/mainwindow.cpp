@@ -154,8 +154,7 @@ const ActionSpec actionSpecs[] = {
 
 // Commands whose features are not part of the program yet. They are shown so that the menus
 // have their final form, but stay disabled whatever the poster's state.
-const QStringList unavailableActions{
-};
+const QStringList unavailableActions{};
 
 const int fontSizes[]
     = {8, 24, 40, 72, 120, 168, 216, 264, 312, 360, 408, 456, 600, 744, 1320, 1896};
@@ -997,34 +996,6 @@ void MainWindow::on_actOptions_triggered()
     setActionChecked(QStringLiteral("actSnapToGrid"), config.isSnapToGrid());
     setActionChecked(QStringLiteral("actShowGrid"), config.isShowGrid());
     updateActionsSlot();
-}
-
-void MainWindow::itemCreatedSlot(QGraphicsItem *pItem)
-{
-    std::unique_ptr<QGraphicsItem> owned(pItem);
-    CanvasItem *item = CanvasItem::asCanvasItem(pItem);
-    Tab *tab = m_designTabs->currentTab();
-    if (!item || !tab)
-        return;
-    Scene *scene = tab->scene();
-    scene->clearSelection();
-    if (!scene->addCanvasItemToCurrentLayer(item))
-        return;
-    owned.release();
-    scene->pushOperation(new OpInsert(item));
-    scene->fitNewItem(item);
-    {
-        // The item lands exactly at the corner or the centre, not at the nearest grid point.
-        SnapSuspension exact(scene);
-        if (pItem->type() == PixmapItemType)
-            item->setPosition(QPointF(0, 0));
-        else
-            item->centerOnPoster(1 | 2 | 4);
-    }
-    pItem->setSelected(true);
-    updateActionsSlot();
-    tab->view()->setFocus();
-    pItem->setFocus();
 }
 
 void MainWindow::setEffect(quint16 bit, bool on)

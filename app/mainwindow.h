@@ -93,8 +93,6 @@ public Q_SLOTS:
     void on_actExportToVFF_triggered();
     void on_actEditResources_triggered();
     void on_actOptions_triggered();
-    // Places a newly made item on the current poster and takes ownership of it.
-    void itemCreatedSlot(QGraphicsItem *pItem);
     void on_actBringForward_triggered();
     void on_actSendBackward_triggered();
     void on_actBringToFront_triggered();

@@ -3,12 +3,21 @@
 #include "app/config.h"
 #include "app/filedialogs.h"
 #include "items/barcodeitem.h"
+#include "items/calendar/calendaritem.h"
+#include "items/chart/chartitem.h"
+#include "items/chart/chartstate.h"
+#include "items/chart/widgets/chartwizard.h"
 #include "items/pixmapitem.h"
+#include "items/shapeitem.h"
+#include "items/shapestate.h"
+#include "items/smartshape.h"
+#include "items/stocksmartshapes.h"
 #include "items/stocktextstyles.h"
 #include "items/symbolitem.h"
 #include "items/textitem.h"
 #include "items/textstate.h"
 #include "items/widgets/barcodedialog.h"
+#include "items/widgets/createcalendar.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -36,9 +45,9 @@ CanvasItem *StockTextBuilder::build() const
     if (m_style.shadowOffsetFromFont)
         state.path.shadowOffset = StockTextStyle::shadowOffsetFor(state.font);
     if (m_style.perspectivePoint)
-        state.path.perspectivePoint = *m_style.perspectivePoint;
+        state.path.effectParameters.perspectivePoint = *m_style.perspectivePoint;
     if (m_style.deflateAmount)
-        state.path.deflateAmount = *m_style.deflateAmount;
+        state.path.effectParameters.deflateAmount = *m_style.deflateAmount;
 
     auto item = std::make_unique<TextItem>(nullptr);
     item->setText(QCoreApplication::translate("StockTextStyle", stockTextStyleText));
@@ -86,4 +95,53 @@ CanvasItem *PictureBuilder::build() const
     }
     auto picture = std::make_unique<PixmapItem>(nullptr);
     return picture->loadImageFile(path, nullptr) ? picture.release() : nullptr;
+}
+
+LineBuilder::LineBuilder(const QString &name)
+    : m_name(name)
+{
+    setToolTip(name);
+}
+
+CanvasItem *LineBuilder::build() const
+{
+    return StockSmartShapes::create(m_name);
+}
+
+ShapeBuilder::ShapeBuilder(const QString &name)
+    : m_name(name)
+{
+    setToolTip(name);
+}
+
+CanvasItem *ShapeBuilder::build() const
+{
+    ShapeState defaults;
+    static_cast<PathState &>(defaults)
+        = Config::instance().defaultPathState(Config::DefaultKind::StrokeFillPanel);
+    return ShapeItem::createForPalette(m_name, defaults);
+}
+
+ChartBuilder::ChartBuilder(int type, QWidget *dialogParent)
+    : m_type(type)
+    , m_dialogParent(dialogParent)
+{}
+
+CanvasItem *ChartBuilder::build() const
+{
+    const Config &config = Config::instance();
+    ChartState defaults;
+    static_cast<PathState &>(defaults) = config.defaultPathState(Config::DefaultKind::Chart);
+    defaults.font = config.defaultFont();
+    return createChart(m_type, nullptr, defaults, m_dialogParent);
+}
+
+CalendarBuilder::CalendarBuilder(int type, QWidget *dialogParent)
+    : m_type(type)
+    , m_dialogParent(dialogParent)
+{}
+
+CanvasItem *CalendarBuilder::build() const
+{
+    return createCalendar(m_type, m_dialogParent);
 }

@@ -2,6 +2,8 @@
 
 #include "items/itembuilder.h"
 
+#include <QString>
+
 struct StockTextStyle;
 class QWidget;
 
@@ -40,5 +42,53 @@ public:
     bool isInteractive() const override { return true; }
 
 private:
+    QWidget *m_dialogParent;
+};
+
+// One of the ready-made lines: plain, with arrows or a dimension line.
+class LineBuilder : public ItemBuilder
+{
+public:
+    explicit LineBuilder(const QString &name);
+    CanvasItem *build() const override;
+
+private:
+    QString m_name;
+};
+
+// One of the stock shapes, in the panel's stroke and fill.
+class ShapeBuilder : public ItemBuilder
+{
+public:
+    explicit ShapeBuilder(const QString &name);
+    CanvasItem *build() const override;
+
+private:
+    QString m_name;
+};
+
+// A chart of one type (0 bar, 1 column, 2 line, 3 pie) made through the chart wizard.
+class ChartBuilder : public ItemBuilder
+{
+public:
+    ChartBuilder(int type, QWidget *dialogParent);
+    CanvasItem *build() const override;
+    bool isInteractive() const override { return true; }
+
+private:
+    int m_type;
+    QWidget *m_dialogParent;
+};
+
+// A calendar of one kind (0 year, 1 month, 2 week) made through the calendar dialog.
+class CalendarBuilder : public ItemBuilder
+{
+public:
+    CalendarBuilder(int type, QWidget *dialogParent);
+    CanvasItem *build() const override;
+    bool isInteractive() const override { return true; }
+
+private:
+    int m_type;
     QWidget *m_dialogParent;
 };

@@ -3,6 +3,9 @@
 #include "app/config.h"
 #include "document/canvasitem.h"
 #include "items/barcode/barcodesymbology.h"
+#include "items/chart/chartstate.h"
+#include "items/stockshapes.h"
+#include "items/stocksmartshapes.h"
 #include "items/stocktextstyles.h"
 #include "palette/itembuilders.h"
 #include "palette/pathitembuildermodel.h"
@@ -102,10 +105,12 @@ void PathItemCase::fillGroups()
     showPlans(clipArt, tr("Clip art from the resource library will be offered here."));
 
     PathItemShelf *lines = addShelf("btnLine", tr("Line"), imagePath("line-item"));
-    showPlans(lines, tr("Lines, arrows and dimension lines will be offered here."));
+    for (const QString &name : StockSmartShapes::names())
+        addEntry(lines, std::make_unique<LineBuilder>(name));
 
     PathItemShelf *shapes = addShelf("btnShape", tr("Shape"), imagePath("shape"));
-    showPlans(shapes, tr("Rectangles, ovals, polygons and stars will be offered here."));
+    for (const QString &name : StockShapes::names())
+        addEntry(shapes, std::make_unique<ShapeBuilder>(name));
 
     PathItemShelf *image = addShelf("btnImage", tr("Image"), imagePath("image-drawer"));
     auto picture = std::make_unique<PictureBuilder>(this);
@@ -121,10 +126,26 @@ void PathItemCase::fillGroups()
     }
 
     PathItemShelf *charts = addShelf("btnChart", tr("Chart"), imagePath("chart-item"));
-    showPlans(charts, tr("Line, bar, column and pie charts will be offered here."));
+    const std::pair<int, const char *> chartTypes[] = {{ChartState::Line, QT_TR_NOOP("Line")},
+                                                       {ChartState::Bar, QT_TR_NOOP("Bar")},
+                                                       {ChartState::Column, QT_TR_NOOP("Column")},
+                                                       {ChartState::Pie, QT_TR_NOOP("Pie")}};
+    for (const auto &[type, name] : chartTypes) {
+        auto builder = std::make_unique<ChartBuilder>(type, this);
+        builder->setToolTip(tr(name));
+        builder->setLabel(tr(name));
+        addEntry(charts, std::move(builder));
+    }
 
     PathItemShelf *calendars = addShelf("btnCalendar", tr("Calendar"), imagePath("calendar"));
-    showPlans(calendars, tr("Year, month and week calendars will be offered here."));
+    const std::pair<int, const char *> calendarTypes[]
+        = {{0, QT_TR_NOOP("Year")}, {1, QT_TR_NOOP("Month")}, {2, QT_TR_NOOP("Week")}};
+    for (const auto &[type, name] : calendarTypes) {
+        auto builder = std::make_unique<CalendarBuilder>(type, this);
+        builder->setToolTip(tr(name));
+        builder->setLabel(tr(name));
+        addEntry(calendars, std::move(builder));
+    }
 }
 
 PathItemShelf *PathItemCase::shelf(const QString &objectName) const

@@ -35,6 +35,14 @@
 
 namespace {
 
+// Waits up to a minute for a condition; a wait that times out is reported and the run goes on.
+template<typename Condition>
+void waitFor(Condition condition)
+{
+    if (!QTest::qWaitFor(condition, 60000))
+        std::fprintf(stderr, "timed out waiting for the repository\n");
+}
+
 constexpr int TagCount = 100000;
 
 // Ticks every 2 ms on the GUI thread; the longest gap between ticks is the longest time the
@@ -122,9 +130,9 @@ void runQuery(const char *name, SearchableResourceModel &model, StallMonitor &mo
     QElapsedTimer clock;
     clock.start();
     timedCall(start);
-    QTest::qWaitFor([&model] { return model.rowCount() > 0 || (!model.isLoading()); }, 60000);
+    waitFor([&model] { return model.rowCount() > 0 || (!model.isLoading()); });
     const double firstRows = clock.nsecsElapsed() / 1e6;
-    QTest::qWaitFor([&model] { return model.total() >= 0 && !model.isLoading(); }, 60000);
+    waitFor([&model] { return model.total() >= 0 && !model.isLoading(); });
     // Let the view fill its viewport page by page, as a user would see it.
     QTest::qWait(1500);
     g_results.push_back(
@@ -136,14 +144,14 @@ double deepPage(SearchableResourceModel &model, StallMonitor &monitor, int32_t c
 {
     model.setMaxResults(offset);
     model.browseCategory(categoryId);
-    QTest::qWaitFor([&model] { return !model.isLoading() && model.total() >= 0; }, 60000);
+    waitFor([&model] { return !model.isLoading() && model.total() >= 0; });
     model.setMaxResults(5);
     monitor.reset();
     QElapsedTimer clock;
     clock.start();
     timedCall([&model] { model.fetchMore({}); });
     const int before = offset;
-    QTest::qWaitFor([&model, before] { return model.rowCount() > before; }, 60000);
+    waitFor([&model, before] { return model.rowCount() > before; });
     return clock.nsecsElapsed() / 1e6;
 }
 
@@ -220,7 +228,7 @@ int main(int argc, char **argv)
     for (int batch = 0; batch < 100; ++batch) {
         clock.restart();
         timedCall([&] { tags.fetchMore({}); });
-        QTest::qWaitFor([&tags] { return !tags.isLoading(); }, 60000);
+        waitFor([&tags] { return !tags.isLoading(); });
         batches.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::sort(batches.begin(), batches.end());
@@ -254,11 +262,11 @@ int main(int argc, char **argv)
         rows.setMaxResults(1000);
         rows.browseCategory(11);
         for (int page = 0; page < 5; ++page) {
-            QTest::qWaitFor([&rows] { return !rows.isLoading(); }, 60000);
+            waitFor([&rows] { return !rows.isLoading(); });
             if (page < 4)
                 rows.fetchMore({});
         }
-        QTest::qWaitFor([&rows] { return rows.total() >= 0 && !rows.isLoading(); }, 60000);
+        waitFor([&rows] { return rows.total() >= 0 && !rows.isLoading(); });
         for (int row = 0; row < rows.rowCount(); ++row)
             rows.index(row, 0).data(Qt::DecorationRole);
         const size_t after = heapInUse();
@@ -280,7 +288,7 @@ int main(int argc, char **argv)
         clock.restart();
         QTest::keyClick(search, Qt::Key_Return);
         auto *list = browser.findChild<QListView *>(QStringLiteral("lvSymbols"));
-        QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 60000);
+        waitFor([list] { return list->model()->rowCount() > 0; });
         const double first = clock.nsecsElapsed() / 1e6;
         QTest::qWait(2500);
         std::printf("symbols browser, broad keyword + Return: first symbols %.1f ms, longest"

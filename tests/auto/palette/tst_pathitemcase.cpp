@@ -4,6 +4,8 @@
 #include "items/barcode/barcodesymbology.h"
 #include "items/pathitembuildermimedata.h"
 #include "items/pixmapitem.h"
+#include "items/stockshapes.h"
+#include "items/stocksmartshapes.h"
 #include "items/textitem.h"
 #include "palette/buildericon.h"
 #include "palette/pathitembuildermodel.h"
@@ -64,10 +66,10 @@ void tst_PathItemCase::groups_data()
     QTest::newRow("Image") << "btnImage" << 1;
     QTest::newRow("Barcode") << "btnBarcode" << int(BarcodeSymbology::all().size());
     QTest::newRow("Clip Art") << "btnClipArt" << -1;
-    QTest::newRow("Line") << "btnLine" << -1;
-    QTest::newRow("Shape") << "btnShape" << -1;
-    QTest::newRow("Chart") << "btnChart" << -1;
-    QTest::newRow("Calendar") << "btnCalendar" << -1;
+    QTest::newRow("Line") << "btnLine" << int(StockSmartShapes::names().size());
+    QTest::newRow("Shape") << "btnShape" << int(StockShapes::names().size());
+    QTest::newRow("Chart") << "btnChart" << 4;
+    QTest::newRow("Calendar") << "btnCalendar" << 3;
 }
 
 void tst_PathItemCase::groups()
@@ -79,7 +81,7 @@ void tst_PathItemCase::groups()
     palette.show();
     QVERIFY(!palette.listView()->model());
     // Start from a group with a widget, so that leaving it is covered too.
-    choose(palette, QStringLiteral("btnChart"));
+    choose(palette, QStringLiteral("btnClipArt"));
     choose(palette, button);
     PathItemShelf *shelf = palette.shelf(button);
     QVERIFY(shelf->isChecked());
@@ -87,7 +89,7 @@ void tst_PathItemCase::groups()
         QVERIFY(palette.listView()->isVisible());
         QCOMPARE(palette.listView()->model(), shelf->items());
         QCOMPARE(shelf->items()->rowCount(), entries);
-        QVERIFY(!palette.shelf(QStringLiteral("btnChart"))->ui()->isVisible());
+        QVERIFY(!palette.shelf(QStringLiteral("btnClipArt"))->ui()->isVisible());
     } else {
         QVERIFY(!palette.listView()->isVisible());
         auto plans = qobject_cast<QLabel *>(shelf->ui());
