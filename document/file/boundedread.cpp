@@ -40,6 +40,13 @@ bool nextStringFits(QDataStream &stream)
 
 } // namespace
 
+bool nextFontFits(QDataStream &stream)
+{
+    // From stream version 5.13 on a font also carries a list of families, whose count Qt reserves
+    // room for before reading it; posters are written at version 12, so no font of ours has one.
+    return stream.version() < QDataStream::Qt_5_13 && nextStringFits(stream);
+}
+
 bool readString(QDataStream &stream, QString &text)
 {
     if (!nextStringFits(stream))
@@ -50,7 +57,7 @@ bool readString(QDataStream &stream, QString &text)
 
 bool readFont(QDataStream &stream, QFont &font, double largestSize)
 {
-    if (!nextStringFits(stream))
+    if (!nextFontFits(stream))
         return false;
     QFont stored;
     stream >> stored;

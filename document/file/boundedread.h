@@ -20,6 +20,11 @@ qint64 bytesLeft(const QDataStream &stream);
 // UTF-16 text). Fails, consuming nothing, when the count is odd or larger than the bytes left.
 bool readString(QDataStream &stream, QString &text);
 
+// Whether the next value, a QFont as QDataStream stores it, can be read without claiming more
+// memory than the bytes left justify: its family must fit in them, and the stream version must be
+// older than 5.13, whose fonts carry a list of families that Qt reads without a bound.
+bool nextFontFits(QDataStream &stream);
+
 // Reads a QFont as QDataStream stores it. Fails when the family claims more bytes than are left,
 // or when the point size is not finite, not positive or above `largestSize`. A stored pixel size
 // is dropped, so that the point size is the one used.

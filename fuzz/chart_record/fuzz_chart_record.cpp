@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the reader of a chart record body, as a damaged poster file would;
-// the first byte picks the record version. What is read must write and read back the same.
+// the first byte picks the record version. The stream version is the one posters are written
+// at. What is read must write and read back the same.
 #include "items/chart/chartrecord.h"
 
 #include <QBuffer>
@@ -27,17 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.setData(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     buffer.open(QIODevice::ReadOnly);
     QDataStream stream(&buffer);
-    stream.setVersion(QDataStream::Qt_5_15);
+    stream.setVersion(QDataStream::Qt_4_7);
     ChartRecord record;
     if (!record.read(stream, version))
         return 0;
 
     QByteArray written;
     QDataStream out(&written, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_5_15);
+    out.setVersion(QDataStream::Qt_4_7);
     record.write(out, version);
     QDataStream again(written);
-    again.setVersion(QDataStream::Qt_5_15);
+    again.setVersion(QDataStream::Qt_4_7);
     ChartRecord reread;
     if (!reread.read(again, version) || reread.values != record.values
         || reread.title != record.title) {

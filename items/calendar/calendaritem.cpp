@@ -1,6 +1,7 @@
 #include "items/calendar/calendaritem.h"
 
 #include "document/displaysettings.h"
+#include "document/file/boundedread.h"
 #include "items/calendar/calendarlayout.h"
 #include "items/calendar/calendarstate.h"
 
@@ -90,7 +91,10 @@ bool CalendarItem::readBody(QDataStream &stream, uint version)
     bool mondayFirst = false;
     bool twentyFourHour = false;
     QFont font;
-    stream >> calendarType >> date >> startTime >> mondayFirst >> twentyFourHour >> font;
+    stream >> calendarType >> date >> startTime >> mondayFirst >> twentyFourHour;
+    if (stream.status() != QDataStream::Ok || !BoundedRead::nextFontFits(stream))
+        return false;
+    stream >> font;
     if (stream.status() != QDataStream::Ok)
         return false;
     m_calendarType = calendarType;

@@ -4,7 +4,6 @@
 
 #include <QDataStream>
 #include <QIODevice>
-#include <QtEndian>
 
 namespace {
 
@@ -23,19 +22,6 @@ bool readCount(QDataStream &stream, qint64 elementSize, qint32 *count)
 }
 
 // A font starts with its family name; the name's byte count must fit the bytes left.
-bool familyFits(QDataStream &stream)
-{
-    const QByteArray countBytes
-        = stream.device() ? stream.device()->peek(sizeof(quint32)) : QByteArray();
-    if (countBytes.size() != sizeof(quint32))
-        return false;
-    const quint32 count = stream.byteOrder() == QDataStream::BigEndian
-                              ? qFromBigEndian<quint32>(countBytes.constData())
-                              : qFromLittleEndian<quint32>(countBytes.constData());
-    return count == 0xFFFFFFFFu
-           || qint64(count) <= BoundedRead::bytesLeft(stream) - qint64(sizeof(quint32));
-}
-
 bool readStrings(QDataStream &stream, QStringList *strings)
 {
     qint32 count = 0;
@@ -130,7 +116,7 @@ bool ChartRecord::read(QDataStream &stream, qint32 version)
     qint32 storedFlags = 0;
     stream >> record.type >> storedFlags;
     record.flags = quint32(storedFlags);
-    if (stream.status() != QDataStream::Ok || !familyFits(stream))
+    if (stream.status() != QDataStream::Ok || !BoundedRead::nextFontFits(stream))
         return false;
     stream >> record.font;
     qint32 seriesCount = 0;

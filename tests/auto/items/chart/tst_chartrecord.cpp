@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_15;
+constexpr QDataStream::Version streamVersion = QDataStream::Qt_4_7;
 
 ChartRecord sampleRecord()
 {
