@@ -641,3 +641,16 @@ void CanvasItem::notifyGeometryChanged()
     if (Scene *scene = canvasScene())
         scene->itemGeometryChanged(this);
 }
+
+void CanvasItem::moveTranslationIntoPosition()
+{
+    const QTransform current = m_item->transform();
+    if (current.isIdentity() || (current.dx() == 0.0 && current.dy() == 0.0))
+        return;
+    const QPointF before = m_item->sceneBoundingRect().topLeft();
+    m_item->setTransform(QTransform(current.m11(), current.m12(), current.m13(), current.m21(),
+                                    current.m22(), current.m23(), 0.0, 0.0, current.m33()));
+    const QPointF after = m_item->sceneBoundingRect().topLeft();
+    SnapSuspension suspension(canvasScene());
+    m_item->setPos(m_item->pos() + before - after);
+}

@@ -143,6 +143,9 @@ public:
     bool applyGeometry(const ItemGeometry &geometry, uint mask);
     bool applyLock(const bool *lock, uint mask);
     void copyCommonFrom(const CanvasItem &other);
+    // Moves the translation of the item's transform into its position, keeping its place on the
+    // poster, so that the transform holds only scale, shear and rotation.
+    void moveTranslationIntoPosition();
     // Scales the item to fill the poster's height (Qt::Vertical) or width, centred across.
     void fitToPoster(Qt::Orientation direction, double length);
     bool inTemporaryGroup() const;

@@ -271,15 +271,7 @@ bool PixmapItem::rebuild()
 
 void PixmapItem::normalizeTransform()
 {
-    const QTransform current = transform();
-    if (current.isIdentity() || (current.dx() == 0.0 && current.dy() == 0.0))
-        return;
-    const QPointF before = sceneBoundingRect().topLeft();
-    setTransform(QTransform(current.m11(), current.m12(), current.m13(), current.m21(),
-                            current.m22(), current.m23(), 0.0, 0.0, current.m33()));
-    const QPointF after = sceneBoundingRect().topLeft();
-    SnapSuspension suspension(canvasScene());
-    setPos(pos() + before - after);
+    moveTranslationIntoPosition();
 }
 
 QVariant PixmapItem::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -213,15 +213,7 @@ bool SymbolItem::rebuild()
 
 void SymbolItem::normalizeTransform()
 {
-    const QTransform current = transform();
-    if (current.isIdentity() || (current.dx() == 0.0 && current.dy() == 0.0))
-        return;
-    const QPointF before = sceneBoundingRect().topLeft();
-    setTransform(QTransform(current.m11(), current.m12(), current.m13(), current.m21(),
-                            current.m22(), current.m23(), 0.0, 0.0, current.m33()));
-    const QPointF after = sceneBoundingRect().topLeft();
-    SnapSuspension suspension(canvasScene());
-    setPos(pos() + before - after);
+    moveTranslationIntoPosition();
 }
 
 QVariant SymbolItem::itemChange(GraphicsItemChange change, const QVariant &value)
