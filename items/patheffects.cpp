@@ -3,6 +3,7 @@
 #include <QLineF>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace PathEffects {
@@ -177,15 +178,27 @@ void appendArcSegment(QPainterPath &path, const QPointF &centre, const QPointF &
     path.quadTo(control, end);
 }
 
-QPainterPath mirror(const QPainterPath &path, bool horizontally)
+// How one effect reshapes paths, measured once on a reference path: its rectangle, and whether
+// the effect applies at all. Empty when the effect leaves every path as it is.
+using Reshape = std::function<QPainterPath(const QPainterPath &)>;
+
+// The path through the reshape; a result that overflows leaves the path as it was.
+QPainterPath reshaped(const QPainterPath &path, const Reshape &reshape)
 {
-    const QPainterPath source = withFiniteElements(path);
-    const QPointF centre = source.boundingRect().center();
-    const QPainterPath result = mapElements(source, [&](const QPointF &point) {
-        return horizontally ? QPointF(2.0 * centre.x() - point.x(), point.y())
-                            : QPointF(point.x(), 2.0 * centre.y() - point.y());
-    });
-    return finiteOr(result, source);
+    if (!reshape)
+        return path;
+    return finiteOr(reshape(path), path);
+}
+
+Reshape mirrorOf(const QPainterPath &reference, bool horizontally)
+{
+    const QPointF centre = reference.boundingRect().center();
+    return [centre, horizontally](const QPainterPath &path) {
+        return mapElements(path, [&](const QPointF &point) {
+            return horizontally ? QPointF(2.0 * centre.x() - point.x(), point.y())
+                                : QPointF(point.x(), 2.0 * centre.y() - point.y());
+        });
+    };
 }
 
 enum class Edge { Top, Bottom, Left, Right };
@@ -274,136 +287,199 @@ void appendDeflatedLine(QPainterPath &path, const DeflatedEdge &deflated, const 
     appendArcSegment(path, bendCentre, start, end);
 }
 
-} // namespace
-
-QPainterPath mirrorHorizontally(const QPainterPath &path)
+Reshape perspectiveOf(const QPainterPath &reference, const QPointF &perspectivePoint)
 {
-    return mirror(path, true);
-}
-
-QPainterPath mirrorVertically(const QPainterPath &path)
-{
-    return mirror(path, false);
-}
-
-QPainterPath applyPerspective(const QPainterPath &path, const QPointF &perspectivePoint)
-{
-    const QPainterPath source = withFiniteElements(path);
-    if (isShortPath(source) || isWithinUnitSquare(perspectivePoint))
-        return source;
-    const QRectF bounds = source.boundingRect();
+    if (isShortPath(reference) || isWithinUnitSquare(perspectivePoint))
+        return {};
+    const QRectF bounds = reference.boundingRect();
     const QPointF vanishingPoint(bounds.x() + bounds.width() * perspectivePoint.x(),
                                  bounds.y() + bounds.height() * perspectivePoint.y());
     const QPointF towardsCentre = bounds.center() - vanishingPoint;
     const double distanceToCentre = length(towardsCentre);
     if (!(distanceToCentre > 0.0))
-        return source;
+        return {};
     const double angle = std::atan2(towardsCentre.y(), towardsCentre.x());
     const QPointF axis(std::cos(angle), std::sin(angle));
     const QPointF across(-axis.y(), axis.x());
-    const QPainterPath result = mapElements(source, [&](const QPointF &point) {
-        const QPointF offset = point - vanishingPoint;
-        const double alongAxis = QPointF::dotProduct(offset, axis);
-        const double acrossAxis
-            = QPointF::dotProduct(offset, across) * alongAxis / distanceToCentre;
-        return vanishingPoint + alongAxis * axis + acrossAxis * across;
-    });
-    return finiteOr(result, source);
+    return [=](const QPainterPath &path) {
+        return mapElements(path, [&](const QPointF &point) {
+            const QPointF offset = point - vanishingPoint;
+            const double alongAxis = QPointF::dotProduct(offset, axis);
+            const double acrossAxis
+                = QPointF::dotProduct(offset, across) * alongAxis / distanceToCentre;
+            return vanishingPoint + alongAxis * axis + acrossAxis * across;
+        });
+    };
 }
 
-QPainterPath applyArch(const QPainterPath &path, const QPointF &archCentre)
+Reshape archOf(const QPainterPath &reference, const QPointF &archCentre)
 {
-    const QPainterPath source = withFiniteElements(path);
-    if (isShortPath(source) || isWithinUnitSquare(archCentre))
-        return source;
-    const QRectF bounds = source.boundingRect();
+    if (isShortPath(reference) || isWithinUnitSquare(archCentre))
+        return {};
+    const QRectF bounds = reference.boundingRect();
     const QPointF centre(bounds.width() * archCentre.x(), bounds.height() * archCentre.y());
     const QPointF towardsMiddle = bounds.center() - centre;
     const double radius = length(towardsMiddle);
     if (!(radius > 0.0))
-        return source;
+        return {};
     const double axisAngle = std::atan2(towardsMiddle.y(), towardsMiddle.x());
-    const auto bend = [&](const QPointF &point) {
-        const QPointF offset = point - centre;
-        const double distance = length(offset);
-        double angleFromAxis = std::atan2(offset.y(), offset.x()) - axisAngle;
-        if (angleFromAxis < -pi)
-            angleFromAxis += twoPi;
-        else if (angleFromAxis > pi)
-            angleFromAxis -= twoPi;
-        const double angle = axisAngle + angleFromAxis * distance / radius;
-        return centre + distance * QPointF(std::cos(angle), std::sin(angle));
+    return [=](const QPainterPath &path) {
+        const auto bend = [&](const QPointF &point) {
+            const QPointF offset = point - centre;
+            const double distance = length(offset);
+            double angleFromAxis = std::atan2(offset.y(), offset.x()) - axisAngle;
+            if (angleFromAxis < -pi)
+                angleFromAxis += twoPi;
+            else if (angleFromAxis > pi)
+                angleFromAxis -= twoPi;
+            const double angle = axisAngle + angleFromAxis * distance / radius;
+            return centre + distance * QPointF(std::cos(angle), std::sin(angle));
+        };
+        const auto appendLine
+            = [&](QPainterPath &result, const QPointF &start, const QPointF &end) {
+                  appendArcSegment(result, centre, start, end);
+              };
+        return rebuildElements(path, bend, appendLine);
     };
-    const auto appendLine = [&](QPainterPath &result, const QPointF &start, const QPointF &end) {
-        appendArcSegment(result, centre, start, end);
-    };
-    return finiteOr(rebuildElements(source, bend, appendLine), source);
 }
 
-QPainterPath applyDeform(const QPainterPath &path, double strength, const QPointF &offset,
-                         const QPointF &centre, double radius)
+Reshape deformOf(const QPainterPath &reference, double strength, const QPointF &offset,
+                 const QPointF &centre, double radius)
 {
-    const QPainterPath source = withFiniteElements(path);
-    if (isShortPath(source))
-        return source;
-    const QRectF bounds = source.boundingRect();
+    if (isShortPath(reference))
+        return {};
+    const QRectF bounds = reference.boundingRect();
     const double width = bounds.width();
     const double height = bounds.height();
     const double push = strength * percent;
     const double reach = percent * radius * (width > height ? width : height);
     const QPointF shift(offset.x() * percent * width, offset.y() * percent * height);
     const QPointF bulgeCentre(centre.x() * percent * width, centre.y() * percent * height);
-    const QPainterPath result = mapElements(source, [&](const QPointF &point) {
-        const QPointF shifted = point + shift;
-        const QPointF fromCentre = shifted - bulgeCentre;
-        const double nearness = reach - length(fromCentre);
-        return nearness > 0.0 ? shifted + fromCentre * (nearness * push) : shifted;
+    return [=](const QPainterPath &path) {
+        return mapElements(path, [&](const QPointF &point) {
+            const QPointF shifted = point + shift;
+            const QPointF fromCentre = shifted - bulgeCentre;
+            const double nearness = reach - length(fromCentre);
+            return nearness > 0.0 ? shifted + fromCentre * (nearness * push) : shifted;
+        });
+    };
+}
+
+Reshape deflateOf(const QPainterPath &reference, const QPointF &deflateAmount)
+{
+    if (isShortPath(reference) || isWithinUnitSquare(deflateAmount))
+        return {};
+    const std::optional<DeflatedEdge> deflated = deflatedEdge(deflateAmount);
+    if (!deflated)
+        return {};
+    const QRectF bounds = reference.boundingRect();
+    // The weight along the edge divides by the edge's length.
+    const double edgeLength = movesVertically(deflated->edge) ? bounds.width() : bounds.height();
+    if (!(edgeLength > 0.0))
+        return {};
+    const QPointF amountPoint(bounds.width() * deflateAmount.x(),
+                              bounds.height() * deflateAmount.y());
+    const DeflatedEdge edge = *deflated;
+    return [=](const QPainterPath &path) {
+        const auto deflate = [&](const QPointF &point) {
+            return deflatePoint(point, edge, bounds);
+        };
+        const auto appendLine
+            = [&](QPainterPath &result, const QPointF &start, const QPointF &end) {
+                  appendDeflatedLine(result, edge, bounds, amountPoint, start, end);
+              };
+        return rebuildElements(path, deflate, appendLine);
+    };
+}
+
+// Runs the effects in their fixed order on the frame, each measured on the frame as the ones
+// before left it, and reshapes the paths of `along` with the same measure.
+QPainterPath runEffects(QPainterPath frame, QList<QPainterPath> *along, quint16 effects,
+                        const PathEffectParameters &parameters)
+{
+    const auto step = [&](quint16 bit, const auto &measure) {
+        if (!(effects & bit))
+            return;
+        const Reshape reshape = measure(frame);
+        frame = reshaped(frame, reshape);
+        if (along) {
+            for (QPainterPath &path : *along)
+                path = reshaped(path, reshape);
+        }
+    };
+    step(Perspective, [&](const QPainterPath &reference) {
+        return perspectiveOf(reference, parameters.perspectivePoint);
     });
-    return finiteOr(result, source);
+    step(MirrorHorizontally,
+         [](const QPainterPath &reference) { return mirrorOf(reference, true); });
+    step(MirrorVertically,
+         [](const QPainterPath &reference) { return mirrorOf(reference, false); });
+    step(Arch,
+         [&](const QPainterPath &reference) { return archOf(reference, parameters.archCentre); });
+    step(Deform, [&](const QPainterPath &reference) {
+        return deformOf(reference, parameters.deformStrength, parameters.deformOffset,
+                        parameters.deformCentre, parameters.deformRadius);
+    });
+    step(Deflate, [&](const QPainterPath &reference) {
+        return deflateOf(reference, parameters.deflateAmount);
+    });
+    return frame;
+}
+
+} // namespace
+
+QPainterPath mirrorHorizontally(const QPainterPath &path)
+{
+    const QPainterPath source = withFiniteElements(path);
+    return reshaped(source, mirrorOf(source, true));
+}
+
+QPainterPath mirrorVertically(const QPainterPath &path)
+{
+    const QPainterPath source = withFiniteElements(path);
+    return reshaped(source, mirrorOf(source, false));
+}
+
+QPainterPath applyPerspective(const QPainterPath &path, const QPointF &perspectivePoint)
+{
+    const QPainterPath source = withFiniteElements(path);
+    return reshaped(source, perspectiveOf(source, perspectivePoint));
+}
+
+QPainterPath applyArch(const QPainterPath &path, const QPointF &archCentre)
+{
+    const QPainterPath source = withFiniteElements(path);
+    return reshaped(source, archOf(source, archCentre));
+}
+
+QPainterPath applyDeform(const QPainterPath &path, double strength, const QPointF &offset,
+                         const QPointF &centre, double radius)
+{
+    const QPainterPath source = withFiniteElements(path);
+    return reshaped(source, deformOf(source, strength, offset, centre, radius));
 }
 
 QPainterPath applyDeflate(const QPainterPath &path, const QPointF &deflateAmount)
 {
     const QPainterPath source = withFiniteElements(path);
-    if (isShortPath(source) || isWithinUnitSquare(deflateAmount))
-        return source;
-    const std::optional<DeflatedEdge> deflated = deflatedEdge(deflateAmount);
-    if (!deflated)
-        return source;
-    const QRectF bounds = source.boundingRect();
-    // The weight along the edge divides by the edge's length.
-    const double edgeLength = movesVertically(deflated->edge) ? bounds.width() : bounds.height();
-    if (!(edgeLength > 0.0))
-        return source;
-    const QPointF amountPoint(bounds.width() * deflateAmount.x(),
-                              bounds.height() * deflateAmount.y());
-    const auto deflate = [&](const QPointF &point) {
-        return deflatePoint(point, *deflated, bounds);
-    };
-    const auto appendLine = [&](QPainterPath &result, const QPointF &start, const QPointF &end) {
-        appendDeflatedLine(result, *deflated, bounds, amountPoint, start, end);
-    };
-    return finiteOr(rebuildElements(source, deflate, appendLine), source);
+    return reshaped(source, deflateOf(source, deflateAmount));
 }
 
 QPainterPath applyEffects(const QPainterPath &source, quint16 effects,
                           const PathEffectParameters &parameters)
 {
-    QPainterPath path = withFiniteElements(source);
-    if (effects & Perspective)
-        path = applyPerspective(path, parameters.perspectivePoint);
-    if (effects & MirrorHorizontally)
-        path = mirrorHorizontally(path);
-    if (effects & MirrorVertically)
-        path = mirrorVertically(path);
-    if (effects & Arch)
-        path = applyArch(path, parameters.archCentre);
-    if (effects & Deform)
-        path = applyDeform(path, parameters.deformStrength, parameters.deformOffset,
-                           parameters.deformCentre, parameters.deformRadius);
-    if (effects & Deflate)
-        path = applyDeflate(path, parameters.deflateAmount);
-    return path;
+    return runEffects(withFiniteElements(source), nullptr, effects, parameters);
+}
+
+QList<QPainterPath> applyEffectsAlong(const QPainterPath &frame, const QList<QPainterPath> &paths,
+                                      quint16 effects, const PathEffectParameters &parameters)
+{
+    QList<QPainterPath> along;
+    along.reserve(paths.size());
+    for (const QPainterPath &path : paths)
+        along.append(withFiniteElements(path));
+    runEffects(withFiniteElements(frame), &along, effects, parameters);
+    return along;
 }
 
 } // namespace PathEffects

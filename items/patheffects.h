@@ -2,6 +2,7 @@
 
 #include "items/patheffectparameters.h"
 
+#include <QList>
 #include <QPainterPath>
 
 // The geometric effects that reshape a vector item's source path: mirror, perspective, arch,
@@ -75,5 +76,13 @@ QPainterPath applyDeflate(const QPainterPath &path, const QPointF &deflateAmount
 // non-finite elements), so switching an effect off restores the source's look.
 QPainterPath applyEffects(const QPainterPath &source, quint16 effects,
                           const PathEffectParameters &parameters);
+
+// Reshapes paths that are drawn with `frame` as one picture, so that they follow it: every effect
+// of `effects` is measured on the frame as the effects before it left it (its rectangle, and
+// whether it applies at all: a short frame or a parameter within [0, 1] leaves all of them as
+// they are) and then moves the points of each path exactly as it moves the frame's. Returns the
+// reshaped paths in their order.
+QList<QPainterPath> applyEffectsAlong(const QPainterPath &frame, const QList<QPainterPath> &paths,
+                                      quint16 effects, const PathEffectParameters &parameters);
 
 } // namespace PathEffects

@@ -98,11 +98,7 @@ ChartItem::ChartItem(Layer *layer)
     , m_layer(layer)
 {
     markers();
-    setBasePath([] {
-        QPainterPath frame;
-        frame.addRect(0, 0, frameWidth, frameHeight);
-        return frame;
-    }());
+    setBasePath(framePath());
 }
 
 ChartItem::~ChartItem()
@@ -121,6 +117,13 @@ Qt::BrushStyle ChartItem::texture(int index)
            Qt::Dense4Pattern,    Qt::BDiagPattern,  Qt::Dense5Pattern, Qt::CrossPattern,
            Qt::Dense6Pattern,    Qt::NoBrush};
     return textures[std::abs(index) % 10];
+}
+
+QPainterPath ChartItem::framePath()
+{
+    QPainterPath frame;
+    frame.addRect(0, 0, frameWidth, frameHeight);
+    return frame;
 }
 
 QPainterPath ChartItem::marker(int index)
@@ -349,9 +352,7 @@ bool ChartItem::rebuild()
     if (m_rebuilding)
         return true;
     m_rebuilding = true;
-    QPainterPath frame;
-    frame.addRect(0, 0, frameWidth, frameHeight);
-    setBasePath(frame);
+    setBasePath(framePath());
 
     const QPointF factors = scale();
     QRectF plot(0, 0, frameWidth * factors.x(), frameHeight * factors.y());
@@ -382,7 +383,7 @@ bool ChartItem::rebuild()
     if (m_chartType != ChartState::Pie)
         buildLabels(plot, horizontal, vertical);
     buildSeries(plot);
-    mirrorParts();
+    applyEffectsToParts();
     rebuildPath(false);
     update();
     m_rebuilding = false;
@@ -589,19 +590,24 @@ void ChartItem::buildSeries(const QRectF &plot)
     }
 }
 
-void ChartItem::mirrorParts()
+void ChartItem::applyEffectsToParts()
 {
+    const quint16 partEffects
+        = effects() & (MirrorHorizontally | MirrorVertically | Perspective | Arch | Deform);
     const QPointF factors = scale();
-    const bool horizontally = effects() & MirrorHorizontally;
-    const bool vertically = effects() & MirrorVertically;
-    if (!horizontally && !vertically)
+    if (!partEffects || !(factors.x() > 0.0) || !(factors.y() > 0.0))
         return;
-    // The frame mirrors about its centre; the parts, in display units, follow it.
-    const QTransform mirror(horizontally ? -1.0 : 1.0, 0.0, 0.0, vertically ? -1.0 : 1.0,
-                            horizontally ? frameWidth * factors.x() : 0.0,
-                            vertically ? frameHeight * factors.y() : 0.0);
-    for (Part &part : m_parts)
-        part.path = mirror.map(part.path);
+    // The parts are laid out in display units; the effects measure the frame in item units, so
+    // the parts go there and back to bend exactly as the frame does.
+    const QTransform toItem = QTransform::fromScale(1.0 / factors.x(), 1.0 / factors.y());
+    const QTransform toDisplay = QTransform::fromScale(factors.x(), factors.y());
+    QList<QPainterPath> paths;
+    paths.reserve(m_parts.size());
+    for (const Part &part : std::as_const(m_parts))
+        paths.append(toItem.map(part.path));
+    paths = PathEffects::applyEffectsAlong(framePath(), paths, partEffects, effectParameters());
+    for (qsizetype index = 0; index < m_parts.size(); ++index)
+        m_parts[index].path = toDisplay.map(paths.at(index));
 }
 
 void ChartItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

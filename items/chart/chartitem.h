@@ -69,6 +69,8 @@ public:
     static Qt::BrushStyle texture(int index);
     // Marker `index` mod 9 in the square from (-1, -1) to (1, 1).
     static QPainterPath marker(int index);
+    // The frame before the effects, in item units.
+    static QPainterPath framePath();
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     bool readBody(QDataStream &stream, uint version) override;
@@ -105,7 +107,8 @@ private:
     void excludeChild(QRectF &plot, const TextItem4 *child) const;
     void buildLabels(QRectF &plot, const Labels &horizontal, const Labels &vertical);
     void buildSeries(const QRectF &plot);
-    void mirrorParts();
+    // Bends the parts with the frame: mirror, perspective, arch and deform.
+    void applyEffectsToParts();
     void applyRecordChild(TextItem4 *child, const ChartRecord::Child &stored);
 
     // The layer the chart was made in, which its texts are made in too.

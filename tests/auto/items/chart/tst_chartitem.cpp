@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 
+Q_DECLARE_METATYPE(PathEffectParameters)
+
 namespace {
 
 // The stream version poster files are written with.
@@ -64,6 +66,9 @@ private Q_SLOTS:
     void axisRange();
     void seriesGeometry_data();
     void seriesGeometry();
+    void effectsBendTheParts_data();
+    void effectsBendTheParts();
+    void perspectiveMovesPartsWithTheFrame();
     void noSeriesWithoutScale_data();
     void noSeriesWithoutScale();
     void labelsAndMarkers();
@@ -136,6 +141,90 @@ void tst_ChartItem::seriesGeometry()
     const QRectF mirrored = chart->parts().at(1).path.boundingRect();
     QVERIFY(qAbs(mirrored.right() - (ChartItem::frameWidth - series.left())) < 1e-9);
     QVERIFY(qAbs(mirrored.top() - (ChartItem::frameHeight - series.bottom())) < 1e-9);
+}
+
+void tst_ChartItem::effectsBendTheParts_data()
+{
+    QTest::addColumn<quint16>("effects");
+    QTest::addColumn<PathEffectParameters>("parameters");
+    QTest::addColumn<bool>("bent");
+
+    PathEffectParameters inside;
+    inside.perspectivePoint = QPointF(0.5, 0.5);
+    inside.archCentre = QPointF(0.2, 0.8);
+    PathEffectParameters outside;
+    outside.perspectivePoint = QPointF(1.5, 0.5);
+    outside.archCentre = QPointF(0.5, 2.0);
+    outside.deformStrength = 0.05;
+    outside.deformCentre = QPointF(50, 50);
+    outside.deformRadius = 60;
+
+    // Parameters within the frame leave perspective and arch without effect, on parts too.
+    QTest::newRow("perspective inside") << quint16(PathItem::Perspective) << inside << false;
+    QTest::newRow("arch inside") << quint16(PathItem::Arch) << inside << false;
+    QTest::newRow("perspective") << quint16(PathItem::Perspective) << outside << true;
+    QTest::newRow("arch") << quint16(PathItem::Arch) << outside << true;
+    QTest::newRow("deform") << quint16(PathItem::Deform) << outside << true;
+    QTest::newRow("arch after perspective")
+        << quint16(PathItem::Arch | PathItem::Perspective) << outside << true;
+}
+
+void tst_ChartItem::effectsBendTheParts()
+{
+    QFETCH(quint16, effects);
+    QFETCH(PathEffectParameters, parameters);
+    QFETCH(bool, bent);
+    const quint32 flags = ChartState::HorizontalAxisLabels | ChartState::VerticalAxisLabels;
+    const auto plain = chartOf(stateOf(ChartState::Column, {{80, 100}, {90, 95}}, flags));
+    const auto chart = chartOf(stateOf(ChartState::Column, {{80, 100}, {90, 95}}, flags));
+    chart->setPerspectivePoint(parameters.perspectivePoint);
+    chart->setArchCentre(parameters.archCentre);
+    chart->setDeform(parameters.deformStrength, parameters.deformOffset, parameters.deformCentre,
+                     parameters.deformRadius);
+    chart->setEffects(effects);
+
+    QCOMPARE(chart->parts().size(), plain->parts().size());
+    for (qsizetype index = 0; index < chart->parts().size(); ++index) {
+        const QPainterPath &path = chart->parts().at(index).path;
+        QCOMPARE(path == plain->parts().at(index).path, !bent);
+    }
+    // A column is drawn as a rectangle only while the chart is not bent.
+    const QPainterPath column = chart->parts().at(2).path;
+    QPainterPath rectangles;
+    for (int element = 0; element + 4 < column.elementCount(); element += 5) {
+        const QPointF corner = column.elementAt(element);
+        const QPointF opposite = column.elementAt(element + 2);
+        rectangles.addRect(QRectF(corner, opposite));
+    }
+    QCOMPARE(column == rectangles, !bent);
+}
+
+void tst_ChartItem::perspectiveMovesPartsWithTheFrame()
+{
+    // Perspective towards a point half a frame above the top: every point keeps its height and
+    // its distance from the centre line shrinks by (y + h / 2) / h, at scale 1 and at any other.
+    for (const QPointF factors : {QPointF(1, 1), QPointF(0.5, 2)}) {
+        const auto plain = chartOf(stateOf(ChartState::Bar, {{80, 100}}));
+        const auto chart = chartOf(stateOf(ChartState::Bar, {{80, 100}}));
+        plain->setScale(factors);
+        chart->setScale(factors);
+        chart->setPerspectivePoint(QPointF(0.5, -0.5));
+        chart->setEffects(PathItem::Perspective);
+        const double width = ChartItem::frameWidth;
+        const double height = ChartItem::frameHeight;
+        for (qsizetype index = 0; index < chart->parts().size(); ++index) {
+            const QPainterPath &before = plain->parts().at(index).path;
+            const QPainterPath &after = chart->parts().at(index).path;
+            QCOMPARE(after.elementCount(), before.elementCount());
+            for (int element = 0; element < before.elementCount(); ++element) {
+                const double x = before.elementAt(element).x / factors.x();
+                const double y = before.elementAt(element).y / factors.y();
+                const double expectedX = width / 2 + (x - width / 2) * (y + height / 2) / height;
+                QVERIFY(qAbs(after.elementAt(element).x - expectedX * factors.x()) < 1e-9);
+                QVERIFY(qAbs(after.elementAt(element).y - y * factors.y()) < 1e-9);
+            }
+        }
+    }
 }
 
 void tst_ChartItem::noSeriesWithoutScale_data()
