@@ -1,5 +1,6 @@
 #include "csvrowindex.h"
 
+#include <algorithm>
 #include <cstring>
 
 CsvRowIndex::CsvRowIndex()
@@ -19,8 +20,20 @@ void CsvRowIndex::append(const char *data, qsizetype size)
 
 void CsvRowIndex::finish()
 {
-    if (m_position > m_positions.last())
+    if (m_position > m_positions.last()) {
         m_positions.append(m_position);
+        // A carriage return at the very end leaves no field after it.
+        m_carriageReturnPending = false;
+        endRow();
+    }
+}
+
+void CsvRowIndex::endRow()
+{
+    if (m_rowHasText)
+        m_widestRow = std::max(m_widestRow, m_rowSeparators + 1);
+    m_rowSeparators = 0;
+    m_rowHasText = false;
 }
 
 void CsvRowIndex::indexRows(const unsigned char *data, qsizetype size)
@@ -30,12 +43,26 @@ void CsvRowIndex::indexRows(const unsigned char *data, qsizetype size)
         const unsigned char byte = data[i];
         switch (state) {
         case State::Normal:
-            if (byte == '\n')
+            // A carriage return ends a field unless the row's line feed follows it.
+            if (m_carriageReturnPending) {
+                m_carriageReturnPending = false;
+                if (byte != '\n')
+                    ++m_rowSeparators;
+            }
+            if (byte == '\n') {
                 m_positions.append(m_position + i + 1);
-            else if (byte == '"')
-                state = State::Quoted;
-            else if (byte == '\\')
-                state = State::Escaped;
+                endRow();
+            } else if (byte == '\r') {
+                m_carriageReturnPending = true;
+            } else {
+                m_rowHasText = true;
+                if (byte == ',')
+                    ++m_rowSeparators;
+                else if (byte == '"')
+                    state = State::Quoted;
+                else if (byte == '\\')
+                    state = State::Escaped;
+            }
             break;
         case State::Escaped:
             state = State::Normal;

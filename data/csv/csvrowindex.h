@@ -4,7 +4,8 @@
 
 // Finds where the rows of a CSV file start, in one pass over its bytes fed in any pieces. A line
 // feed ends a row unless it is quoted or escaped by a backslash. It also tells whether the whole
-// file is valid UTF-8. Memory grows with the number of rows only.
+// file is valid UTF-8 and how many fields its widest row has. Memory grows with the number of
+// rows only.
 class CsvRowIndex
 {
 public:
@@ -18,16 +19,25 @@ public:
     const QList<qint64> &positions() const { return m_positions; }
     qsizetype rowCount() const { return m_positions.size() - 1; }
     bool isValidUtf8() const { return m_validUtf8 && m_utf8Pending == 0; }
+    // The most fields in any row, empty ones included: one more than the commas and carriage
+    // returns outside quotes, where a carriage return before the row's line feed ends no field
+    // of its own. A row with nothing but its line end has none.
+    qsizetype widestRow() const { return m_widestRow; }
 
 private:
     enum class State { Normal, Escaped, Quoted, QuotedEscaped };
 
     void indexRows(const unsigned char *data, qsizetype size);
+    void endRow();
     void checkUtf8(const unsigned char *data, qsizetype size);
 
     QList<qint64> m_positions;
     qint64 m_position = 0;
     State m_state = State::Normal;
+    qsizetype m_widestRow = 0;
+    qsizetype m_rowSeparators = 0;
+    bool m_rowHasText = false;
+    bool m_carriageReturnPending = false;
     bool m_validUtf8 = true;
     int m_utf8Pending = 0;
     unsigned char m_utf8Low = 0x80;

@@ -2,10 +2,9 @@
 
 #include "csvrowindex.h"
 
-#include "data/tables/spreadsheetcolumn.h"
-
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -17,21 +16,18 @@ constexpr qint64 indexChunkSize = 1024 * 1024;
 } // namespace
 
 CsvTableModel::CsvTableModel(int headerRows, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_headerRows(std::max(headerRows, 0))
+    : TableModel(headerRows, parent)
 {}
 
 void CsvTableModel::clear()
 {
     m_file.close();
     m_rowPositions.clear();
-    m_headerFields.clear();
     m_columnCount = 0;
     m_indexed = false;
     m_cachedRow = -1;
     m_cachedFields.clear();
     m_readFailed = false;
-    m_errorString.clear();
     m_encoding = CsvRowParser::Encoding::Latin1;
 }
 
@@ -39,9 +35,12 @@ bool CsvTableModel::open(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return false;
-    beginResetModel();
+    return TableModel::open(path);
+}
+
+bool CsvTableModel::load(const QString &path)
+{
     clear();
-    m_fileName = path;
     m_file.setFileName(path);
     bool ok = m_file.open(QIODevice::ReadOnly);
     if (!ok) {
@@ -51,18 +50,15 @@ bool CsvTableModel::open(const QString &path)
         ok = buildIndex();
     }
     if (ok) {
-        if (const QStringList *fields = rowFields(0))
-            m_headerFields = *fields;
-        QStringList columns = m_headerFields;
-        while (!columns.isEmpty() && columns.last().isEmpty())
-            columns.removeLast();
-        m_columnCount = int(columns.size());
+        // The first row must be readable, as it names the columns when there are header rows.
+        rowFields(0);
         ok = !m_readFailed;
     }
-    if (!ok)
+    if (!ok) {
         m_rowPositions.clear();
+        m_columnCount = 0;
+    }
     m_indexed = ok;
-    endResetModel();
     return ok;
 }
 
@@ -82,6 +78,7 @@ bool CsvTableModel::buildIndex()
     }
     index.finish();
     m_rowPositions = index.positions();
+    m_columnCount = int(std::min<qsizetype>(index.widestRow(), INT_MAX));
     m_encoding
         = index.isValidUtf8() ? CsvRowParser::Encoding::Utf8 : CsvRowParser::Encoding::Latin1;
     return true;
@@ -122,7 +119,7 @@ void CsvTableModel::reportReadError(int errorNumber) const
         return;
     m_readFailed = true;
     reportError(tr("CSV File Parse"),
-                tr("Could not read file \"%1\" (%2).").arg(m_fileName).arg(errorNumber));
+                tr("Could not read file \"%1\" (%2).").arg(m_file.fileName()).arg(errorNumber));
     if (m_indexed) {
         auto *self = const_cast<CsvTableModel *>(this);
         QMetaObject::invokeMethod(
@@ -138,47 +135,43 @@ void CsvTableModel::reportReadError(int errorNumber) const
     }
 }
 
+// Problems show up while the view asks for cells, so reporting one is allowed from the const
+// reading functions.
 void CsvTableModel::reportError(const QString &title, const QString &text) const
 {
-    m_errorString = text;
-    Q_EMIT const_cast<CsvTableModel *>(this)->errorOccurred(title, text);
+    auto *self = const_cast<CsvTableModel *>(this);
+    self->setErrorString(text);
+    Q_EMIT self->errorOccurred(title, text);
 }
 
-int CsvTableModel::rowCount(const QModelIndex &parent) const
+int CsvTableModel::sourceRowCount() const
 {
-    if (parent.isValid() || m_rowPositions.size() < 2)
-        return 0;
-    const qsizetype rows = m_rowPositions.size() - 1 - m_headerRows;
-    return int(std::clamp<qsizetype>(rows, 0, INT_MAX));
+    return int(std::clamp<qsizetype>(m_rowPositions.size() - 1, 0, INT_MAX));
 }
 
-int CsvTableModel::columnCount(const QModelIndex &parent) const
+int CsvTableModel::sourceColumnCount() const
 {
-    return parent.isValid() ? 0 : m_columnCount;
+    return m_columnCount;
+}
+
+QString CsvTableModel::cellText(int row, int column) const
+{
+    const QStringList *fields = rowFields(row);
+    // Rows shorter than the widest show empty cells.
+    return fields ? fields->value(column) : QString();
 }
 
 QVariant CsvTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
-        return QVariant();
-    if (role == Qt::TextAlignmentRole)
+    if (index.isValid() && role == Qt::TextAlignmentRole)
         return QVariant(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    const QStringList *fields = rowFields(qsizetype(index.row()) + m_headerRows);
-    if (!fields)
-        return QVariant();
-    // Rows shorter than the header show empty cells.
-    return fields->value(index.column());
+    return TableModel::data(index, role);
 }
 
 QVariant CsvTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || section < 0)
+    // The view's own alignment, centred, suits the headers of a CSV table.
+    if (role == Qt::TextAlignmentRole)
         return QVariant();
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    if (m_headerRows == 0)
-        return SpreadsheetColumn::name(section);
-    return m_headerFields.value(section);
+    return TableModel::headerData(section, orientation, role);
 }

@@ -125,6 +125,13 @@ void ChartWizard::openDataFile(const QString &path)
     const TableFile::Kind kind = TableFile::kindOf(path);
     if (kind == TableFile::Kind::Csv) {
         m_csvModel = std::make_unique<CsvTableModel>(0);
+        // A read error can surface while the view paints; the box waits for the event loop.
+        connect(
+            m_csvModel.get(), &CsvTableModel::errorOccurred, this,
+            [this](const QString &title, const QString &text) {
+                Dialogs::warning(this, title, text);
+            },
+            Qt::QueuedConnection);
         if (m_csvModel->open(path))
             setDataModel(m_csvModel.get());
     } else {

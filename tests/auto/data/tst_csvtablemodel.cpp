@@ -19,6 +19,8 @@ private Q_SLOTS:
     void utf8Check_data();
     void utf8Check();
     void table();
+    void columnCount_data();
+    void columnCount();
     void headerRows();
     void encoding_data();
     void encoding();
@@ -81,15 +83,29 @@ void tst_CsvTableModel::rowIndex_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QList<qint64>>("positions");
+    QTest::addColumn<qsizetype>("widestRow");
 
-    QTest::newRow("two rows") << QByteArray("a\nb\n") << QList<qint64>{0, 2, 4};
-    QTest::newRow("no final line feed") << QByteArray("a\nbc") << QList<qint64>{0, 2, 4};
-    QTest::newRow("quoted line feed") << QByteArray("\"a\nb\"\nc\n") << QList<qint64>{0, 6, 8};
-    QTest::newRow("escaped line feed") << QByteArray("a\\\nb\n") << QList<qint64>{0, 5};
-    QTest::newRow("escaped quote") << QByteArray("a\\\"\nb") << QList<qint64>{0, 4, 5};
-    QTest::newRow("escape inside quotes") << QByteArray("\"a\\\"\n\"\nb") << QList<qint64>{0, 7, 8};
-    QTest::newRow("empty lines") << QByteArray("\n\n") << QList<qint64>{0, 1, 2};
-    QTest::newRow("empty file") << QByteArray() << QList<qint64>{0};
+    QTest::newRow("two rows") << QByteArray("a\nb\n") << QList<qint64>{0, 2, 4} << qsizetype(1);
+    QTest::newRow("no final line feed")
+        << QByteArray("a\nbc") << QList<qint64>{0, 2, 4} << qsizetype(1);
+    QTest::newRow("quoted line feed")
+        << QByteArray("\"a\nb\"\nc\n") << QList<qint64>{0, 6, 8} << qsizetype(1);
+    QTest::newRow("escaped line feed")
+        << QByteArray("a\\\nb\n") << QList<qint64>{0, 5} << qsizetype(1);
+    QTest::newRow("escaped quote")
+        << QByteArray("a\\\"\nb") << QList<qint64>{0, 4, 5} << qsizetype(1);
+    QTest::newRow("escape inside quotes")
+        << QByteArray("\"a\\\"\n\"\nb") << QList<qint64>{0, 7, 8} << qsizetype(1);
+    QTest::newRow("empty lines") << QByteArray("\n\n") << QList<qint64>{0, 1, 2} << qsizetype(0);
+    QTest::newRow("empty file") << QByteArray() << QList<qint64>{0} << qsizetype(0);
+    QTest::newRow("only commas") << QByteArray(",,,\n1,2\n") << QList<qint64>{0, 4, 8}
+                                 << qsizetype(4);
+    QTest::newRow("quoted and escaped commas")
+        << QByteArray("\"a,b\",c\\,d\n") << QList<qint64>{0, 11} << qsizetype(2);
+    QTest::newRow("line ends with carriage returns")
+        << QByteArray("a,b\r\nc\r\n") << QList<qint64>{0, 5, 8} << qsizetype(2);
+    QTest::newRow("carriage returns within a row")
+        << QByteArray("a\rb\rc") << QList<qint64>{0, 5} << qsizetype(3);
 }
 
 void tst_CsvTableModel::rowIndex()
@@ -101,12 +117,15 @@ void tst_CsvTableModel::rowIndex()
     whole.append(contents.constData(), contents.size());
     whole.finish();
     QCOMPARE(whole.positions(), positions);
+    QFETCH(qsizetype, widestRow);
+    QCOMPARE(whole.widestRow(), widestRow);
 
     CsvRowIndex byteByByte;
     for (const char byte : std::as_const(contents))
         byteByByte.append(&byte, 1);
     byteByByte.finish();
     QCOMPARE(byteByByte.positions(), positions);
+    QCOMPARE(byteByByte.widestRow(), widestRow);
 }
 
 void tst_CsvTableModel::utf8Check_data()
@@ -149,7 +168,8 @@ void tst_CsvTableModel::table()
     CsvTableModel model;
     QVERIFY(model.open(path));
     QCOMPARE(model.rowCount(), 4);
-    QCOMPARE(model.columnCount(), 3); // empty fields at the end of the first row do not count
+    QCOMPARE(model.columnCount(), 5); // the widest row, here the last
+    QCOMPARE(model.index(3, 4).data().toString(), QStringLiteral("9"));
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("A"));
     QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("C"));
     QCOMPARE(model.headerData(0, Qt::Vertical).toInt(), 1);
@@ -162,6 +182,33 @@ void tst_CsvTableModel::table()
     QCOMPARE(model.fileName(), path);
 }
 
+void tst_CsvTableModel::columnCount_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("lastOfFirstRow");
+
+    QTest::newRow("first line only commas") << QByteArray(",,,\n1,2,3,4\n") << 4 << QString();
+    QTest::newRow("first line only commas, nothing below") << QByteArray(",,,") << 4 << QString();
+    QTest::newRow("empty fields at the end count") << QByteArray("a,b,,\n1,2\n") << 4 << QString();
+    QTest::newRow("a later row is wider") << QByteArray("a\n1,2,3\n") << 3 << QString();
+    QTest::newRow("carriage return line ends add no column")
+        << QByteArray("a,b\r\n1,2\r\n") << 2 << QStringLiteral("b");
+    QTest::newRow("empty lines only") << QByteArray("\n\n") << 0 << QString();
+}
+
+void tst_CsvTableModel::columnCount()
+{
+    QFETCH(QByteArray, contents);
+    CsvTableModel model;
+    QVERIFY(model.open(writeFile(contents)));
+    QFETCH(int, columns);
+    QCOMPARE(model.columnCount(), columns);
+    QFETCH(QString, lastOfFirstRow);
+    if (columns > 0)
+        QCOMPARE(model.index(0, columns - 1).data().toString(), lastOfFirstRow);
+}
+
 void tst_CsvTableModel::headerRows()
 {
     CsvTableModel model(1);
@@ -169,6 +216,12 @@ void tst_CsvTableModel::headerRows()
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Sales"));
     QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Feb"));
+
+    // Headers are named as a workbook's are: an empty title by its column, a repeated one
+    // numbered.
+    QVERIFY(model.open(writeFile("Month,,month\nJan,3,4\n")));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("B"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("month1"));
 }
 
 void tst_CsvTableModel::encoding_data()

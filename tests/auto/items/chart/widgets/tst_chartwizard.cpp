@@ -1,13 +1,16 @@
 #include "items/chart/widgets/chartwizard.h"
+#include "platform/dialogscript.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void selectionNarrowsTheData();
     void workbookSheets();
     void pieHidesAxisTitles();
+    void unreadableFileLeavesNoModel_data();
     void unreadableFileLeavesNoModel();
 };
 
@@ -165,10 +169,35 @@ void tst_ChartWizard::pieHidesAxisTitles()
     QVERIFY(!wizard.flagBox(4)->isHidden());
 }
 
+void tst_ChartWizard::unreadableFileLeavesNoModel_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("messageTitle");
+
+    QTest::newRow("missing workbook") << QStringLiteral("missing.xlsx") << false << QString();
+    QTest::newRow("missing csv") << QStringLiteral("missing.csv") << false << QString();
+    // A folder exists but cannot be read as a file.
+    QTest::newRow("csv that cannot be opened")
+        << QStringLiteral("folder.csv") << true << QStringLiteral("CSV File Open");
+}
+
 void tst_ChartWizard::unreadableFileLeavesNoModel()
 {
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(QString, messageTitle);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (folder)
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    DialogScript script;
     ChartWizard wizard;
-    wizard.openDataFile(chartFixture(QStringLiteral("missing.xlsx")));
+    wizard.openDataFile(path);
+    QTest::qWait(0);
+    QCOMPARE(script.requests().size(), messageTitle.isEmpty() ? 0 : 1);
+    if (!messageTitle.isEmpty())
+        QCOMPARE(script.requests().first().title, messageTitle);
     QVERIFY(!wizard.dataModel());
     QVERIFY(!wizard.selectRangeButton()->isEnabled());
     QVERIFY(!wizard.page(ChartWizard::OptionsPageId)->validatePage());
