@@ -91,6 +91,11 @@ public:
     // Links the items a group record lists once the whole poster is read; other kinds hold no
     // members.
     virtual void resolveMembers() {}
+    // Whether the item is a part of its parent item that the user may delete on its own (a
+    // chart's titles and legend); undoing that puts it back through rejoinOwner().
+    virtual bool isDetachablePart() const { return false; }
+    // Gives a deleted part back to the item it belongs to; false when it has none to go to.
+    virtual bool rejoinOwner() { return false; }
     // End points that smart grips drag directly (a smart shape has two), in scene coordinates.
     virtual int endPointCount() const { return 0; }
     virtual QPointF endPointScene(int) const { return QPointF(); }

@@ -586,7 +586,10 @@ void Scene::selectAll()
 bool Scene::deleteSelection()
 {
     QList<CanvasItem *> doomed = selectedCanvasItems();
-    doomed.removeIf([](const CanvasItem *item) { return item->graphicsItem()->parentItem(); });
+    // Members of an item go with it, except the parts that may be deleted alone.
+    doomed.removeIf([](const CanvasItem *item) {
+        return item->graphicsItem()->parentItem() && !item->isDetachablePart();
+    });
     for (CanvasItem *item : std::as_const(doomed)) {
         if (item->isLocked())
             item->graphicsItem()->setSelected(false);

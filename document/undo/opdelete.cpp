@@ -22,9 +22,12 @@ void OpDelete::undo()
     if (!scene())
         return;
     scene()->clearSelection();
-    // Each item goes back to the layer it was deleted from, not to whichever layer is current.
-    for (CanvasItem *item : std::as_const(m_items))
-        scene()->addCanvasItem(item, item->layerId());
+    // Each item goes back to the layer it was deleted from, not to whichever layer is current;
+    // a part of another item goes back into that item.
+    for (CanvasItem *item : std::as_const(m_items)) {
+        if (!item->rejoinOwner())
+            scene()->addCanvasItem(item, item->layerId());
+    }
 }
 
 void OpDelete::redo()

@@ -265,23 +265,42 @@ void ChartItem::setChildText(int role, const QString &text)
     attach(made, role);
 }
 
+void ChartItem::setChild(int role, TextItem4 *text)
+{
+    switch (role) {
+    case TextItem4::TitleRole:
+        m_title = static_cast<TextItem3 *>(text);
+        break;
+    case TextItem4::XAxisTitleRole:
+        m_xAxisTitle = text;
+        break;
+    case TextItem4::YAxisTitleRole:
+        m_yAxisTitle = text;
+        break;
+    case TextItem4::LegendRole:
+        m_legend = static_cast<Legend *>(text);
+        break;
+    }
+}
+
+bool ChartItem::rejoin(TextItem4 *text)
+{
+    if (!text || text->ownerChart() != this || !scene())
+        return false;
+    TextItem4 *current = child(text->role());
+    if (current)
+        return current == text;
+    setChild(text->role(), text);
+    text->setParentItem(this);
+    text->setOutputMode(isOutputMode());
+    rebuild();
+    return true;
+}
+
 void ChartItem::attach(TextItem4 *made, int role)
 {
     TextItem4 *previous = child(role);
-    switch (role) {
-    case TextItem4::TitleRole:
-        m_title = static_cast<TextItem3 *>(made);
-        break;
-    case TextItem4::XAxisTitleRole:
-        m_xAxisTitle = made;
-        break;
-    case TextItem4::YAxisTitleRole:
-        m_yAxisTitle = made;
-        break;
-    case TextItem4::LegendRole:
-        m_legend = static_cast<Legend *>(made);
-        break;
-    }
+    setChild(role, made);
     if (previous && previous != made) {
         previous->setParentItem(nullptr);
         delete previous;
@@ -816,19 +835,7 @@ QVariant ChartItem::itemChange(GraphicsItemChange change, const QVariant &value)
         bool forgotten = false;
         for (int role = TextItem4::TitleRole; role <= TextItem4::LegendRole; ++role) {
             if (removed && child(role) == removed) {
-                switch (role) {
-                case TextItem4::TitleRole:
-                    m_title = nullptr;
-                    break;
-                case TextItem4::XAxisTitleRole:
-                    m_xAxisTitle = nullptr;
-                    break;
-                case TextItem4::YAxisTitleRole:
-                    m_yAxisTitle = nullptr;
-                    break;
-                default:
-                    m_legend = nullptr;
-                }
+                setChild(role, nullptr);
                 forgotten = true;
             }
         }

@@ -50,6 +50,9 @@ public:
     void setTitle(const QString &text);
     void setXAxisTitle(const QString &text);
     void setYAxisTitle(const QString &text);
+    // Takes back a text of this chart that was deleted, in its role and where it stood; false
+    // when the chart is not on a poster or holds another text in that role.
+    bool rejoin(TextItem4 *text);
 
     qint32 chartType() const { return m_chartType; }
     quint32 chartFlags() const { return m_chartFlags; }
@@ -101,6 +104,7 @@ private:
     };
 
     void attach(TextItem4 *child, int role);
+    void setChild(int role, TextItem4 *text);
     void place(TextItem4 *child);
     void setChildText(int role, const QString &text);
     TextItem4 *child(int role) const;

@@ -28,6 +28,16 @@ void TextItem4::setUp()
     }
 }
 
+bool TextItem4::isDetachablePart() const
+{
+    return m_chart && parentItem() == m_chart;
+}
+
+bool TextItem4::rejoinOwner()
+{
+    return m_chart && m_chart->rejoin(this);
+}
+
 QFont TextItem4::font() const
 {
     QFont shown = TextItem::font();

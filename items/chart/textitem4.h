@@ -17,6 +17,8 @@ public:
     int role() const { return m_role; }
     ChartItem *ownerChart() const { return m_chart; }
 
+    bool isDetachablePart() const override;
+    bool rejoinOwner() override;
     QFont font() const override;
     void setFont(const QFont &font) override;
     void write(QDataStream &stream) const override;

@@ -1,5 +1,8 @@
 #include "tests/support/itemrecordbytes.h"
 
+#include "document/displaysettings.h"
+#include "document/scene.h"
+#include "document/undo/history.h"
 #include "items/chart/chartitem.h"
 #include "items/chart/legend.h"
 #include "items/chart/textitem3.h"
@@ -74,6 +77,8 @@ private Q_SLOTS:
     void labelsAndMarkers();
     void childrenFollowTheState();
     void deletedChildIsForgotten();
+    void deletingAChildUndoes_data();
+    void deletingAChildUndoes();
     void recordRoundTrip();
     void unknownTypeKeepsItsData();
     void cloneKeepsChildren();
@@ -312,6 +317,71 @@ void tst_ChartItem::deletedChildIsForgotten()
     delete chart->titleItem();
     QVERIFY(!chart->titleItem());
     QVERIFY(chart->childItems().isEmpty());
+}
+
+void tst_ChartItem::deletingAChildUndoes_data()
+{
+    QTest::addColumn<int>("role");
+
+    QTest::newRow("title") << int(TextItem4::TitleRole);
+    QTest::newRow("x-axis title") << int(TextItem4::XAxisTitleRole);
+    QTest::newRow("y-axis title") << int(TextItem4::YAxisTitleRole);
+    QTest::newRow("legend") << int(TextItem4::LegendRole);
+}
+
+void tst_ChartItem::deletingAChildUndoes()
+{
+    QFETCH(int, role);
+    DisplaySettings::instance().restoreDefaults();
+    Scene scene;
+    scene.setPosterSize(QSizeF(500, 500));
+    ChartState state = stateOf(ChartState::Column, {{1, 2}, {3, 4}}, ChartState::ShowLegend);
+    state.title = QStringLiteral("Sales");
+    state.xAxisTitle = QStringLiteral("Quarter");
+    state.yAxisTitle = QStringLiteral("Units");
+    auto *chart = new ChartItem(scene.currentLayer());
+    chart->setChartState(state, ChartState::AllChartFields);
+    QVERIFY(scene.addCanvasItemToCurrentLayer(chart));
+    const auto childOf = [&]() -> TextItem4 * {
+        switch (role) {
+        case TextItem4::TitleRole:
+            return chart->titleItem();
+        case TextItem4::XAxisTitleRole:
+            return chart->xAxisTitleItem();
+        case TextItem4::YAxisTitleRole:
+            return chart->yAxisTitleItem();
+        default:
+            return chart->legend();
+        }
+    };
+    TextItem4 *text = childOf();
+    // Moved by the user, so that placing it afresh would show.
+    text->setPosition(text->position() + QPointF(7, 9));
+    const QPointF position = text->position();
+    const ChartRecord before = chart->record();
+    const QList<ChartItem::Part> partsBefore = chart->parts();
+
+    text->setSelected(true);
+    QVERIFY(scene.deleteSelection());
+    QVERIFY(!childOf());
+    QVERIFY(!text->scene());
+    QVERIFY(chart->record() != before);
+    QCOMPARE(scene.history()->undoCount(), 1);
+
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(scene.history()->undo());
+        QCOMPARE(childOf(), text);
+        QCOMPARE(text->parentItem(), chart);
+        QCOMPARE(text->position(), position);
+        QCOMPARE(chart->record(), before);
+        QCOMPARE(chart->parts().size(), partsBefore.size());
+        for (qsizetype index = 0; index < partsBefore.size(); ++index)
+            QCOMPARE(chart->parts().at(index).path, partsBefore.at(index).path);
+
+        QVERIFY(scene.history()->redo());
+        QVERIFY(!childOf());
+        QVERIFY(!text->scene());
+    }
 }
 
 void tst_ChartItem::recordRoundTrip()
