@@ -1,6 +1,7 @@
 #include "optionspage.h"
 
 #include "chartwizard.h"
+#include "chartwizardpicture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,8 @@ OptionsPage::OptionsPage(ChartWizard *wizard)
 
 void OptionsPage::initializePage()
 {
+    setPixmap(QWizard::WatermarkPixmap,
+              ChartWizardPicture::options(m_wizard->loadedState().type, devicePixelRatioF()));
     const QString sheet = m_wizard->sheetCombo()->currentText();
     m_wizard->sheetCombo()->setEnabled(false);
     m_wizard->rangeEdit()->setEnabled(false);

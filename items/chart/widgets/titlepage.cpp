@@ -1,6 +1,7 @@
 #include "titlepage.h"
 
 #include "chartwizard.h"
+#include "chartwizardpicture.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -21,6 +22,8 @@ TitlePage::TitlePage(ChartWizard *wizard)
 
 void TitlePage::initializePage()
 {
+    setPixmap(QWizard::WatermarkPixmap,
+              ChartWizardPicture::titles(m_wizard->loadedState().type, devicePixelRatioF()));
     const bool pie = m_wizard->isPie();
     setTitle(pie ? tr("Enter Chart Title") : tr("Enter Chart Titles"));
     const ChartState state = m_wizard->loadedState();

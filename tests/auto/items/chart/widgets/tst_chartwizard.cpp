@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void selectionNarrowsTheData();
     void workbookSheets();
     void pieHidesAxisTitles();
+    void pagesShowTheirChart();
     void unreadableFileLeavesNoModel_data();
     void unreadableFileLeavesNoModel();
 };
@@ -167,6 +170,39 @@ void tst_ChartWizard::pieHidesAxisTitles()
     wizard.page(ChartWizard::OptionsPageId)->initializePage();
     QVERIFY(wizard.flagBox(2)->isHidden());
     QVERIFY(!wizard.flagBox(4)->isHidden());
+}
+
+void tst_ChartWizard::pagesShowTheirChart()
+{
+    // The share of the picture that is not white: ink the sample chart drew.
+    const auto inked = [](const QPixmap &pixmap) {
+        const QImage image = pixmap.toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        return double(count) / (image.width() * image.height());
+    };
+    QMap<qint32, QList<QImage>> pictures;
+    for (const qint32 type : {qint32(ChartState::Bar), qint32(ChartState::Pie)}) {
+        ChartWizard wizard;
+        ChartState state;
+        state.type = type;
+        wizard.loadChartState(state);
+        for (const int id : {int(ChartWizard::TitlePageId), int(ChartWizard::OptionsPageId)}) {
+            wizard.page(id)->initializePage();
+            const QPixmap picture = wizard.page(id)->pixmap(QWizard::WatermarkPixmap);
+            QVERIFY(!picture.isNull());
+            const double share = inked(picture);
+            QVERIFY2(share > 0.02 && share < 0.9, qPrintable(QString::number(share)));
+            pictures[type].append(picture.toImage());
+        }
+    }
+    // Each page shows the kind of chart being made, and the two pages differ.
+    QVERIFY(pictures[ChartState::Bar].at(0) != pictures[ChartState::Pie].at(0));
+    QVERIFY(pictures[ChartState::Bar].at(1) != pictures[ChartState::Pie].at(1));
+    QVERIFY(pictures[ChartState::Bar].at(0) != pictures[ChartState::Bar].at(1));
 }
 
 void tst_ChartWizard::unreadableFileLeavesNoModel_data()
