@@ -713,7 +713,12 @@ bool ChartItem::readBody(QDataStream &stream, uint version)
     ChartRecord stored;
     if (!stored.read(stream, qint32(version)))
         return false;
-    const bool withGeometry = qint32(version) >= ChartRecord::childGeometryVersion;
+    applyRecord(stored, qint32(version) >= ChartRecord::childGeometryVersion);
+    return true;
+}
+
+void ChartItem::applyRecord(const ChartRecord &stored, bool withChildGeometry)
+{
     m_chartFlags = stored.flags;
     setChartData(stored.type, stored.values, stored.seriesNames, stored.categoryLabels);
     if (!ChartState::isKnownType(stored.type)) {
@@ -722,20 +727,19 @@ bool ChartItem::readBody(QDataStream &stream, uint version)
     }
     setFont(stored.font);
     updateLegend(m_chartFlags);
-    if (withGeometry)
+    if (withChildGeometry)
         applyRecordChild(m_legend, {QString(), stored.legendOrigin, stored.legendSize});
     setOutputMode(false);
     rebuild();
     setTitle(stored.title.text);
-    if (withGeometry)
+    if (withChildGeometry)
         applyRecordChild(m_title, stored.title);
     setXAxisTitle(stored.xAxisTitle.text);
-    if (withGeometry)
+    if (withChildGeometry)
         applyRecordChild(m_xAxisTitle, stored.xAxisTitle);
     setYAxisTitle(stored.yAxisTitle.text);
-    if (withGeometry)
+    if (withChildGeometry)
         applyRecordChild(m_yAxisTitle, stored.yAxisTitle);
-    return true;
 }
 
 CanvasItem *ChartItem::clone(Layer *target) const

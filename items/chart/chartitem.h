@@ -91,6 +91,9 @@ public:
     void setEffects(quint16 code) override;
 
     ChartRecord record() const;
+    // Takes the type, flags, font, data and texts of a record as read from a poster, with the
+    // children's places and sizes when the record carries them.
+    void applyRecord(const ChartRecord &record, bool withChildGeometry);
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
