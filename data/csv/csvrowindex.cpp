@@ -1,6 +1,7 @@
 #include "csvrowindex.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 CsvRowIndex::CsvRowIndex()
@@ -23,47 +24,80 @@ void CsvRowIndex::finish()
     if (m_position > m_positions.last()) {
         m_positions.append(m_position);
         // A carriage return at the very end leaves no field after it.
-        m_carriageReturnPending = false;
-        endRow();
+        m_row.carriageReturnPending = false;
+        m_widestRow = std::max(m_widestRow, m_row.width());
+        m_row = Row();
     }
 }
 
-void CsvRowIndex::endRow()
-{
-    if (m_rowHasText)
-        m_widestRow = std::max(m_widestRow, m_rowSeparators + 1);
-    m_rowSeparators = 0;
-    m_rowHasText = false;
-}
+namespace {
 
+enum class ByteKind : unsigned char { Plain, LineFeed, CarriageReturn, Comma, Quote, Backslash };
+
+constexpr std::array<ByteKind, 256> byteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    kinds['\n'] = ByteKind::LineFeed;
+    kinds['\r'] = ByteKind::CarriageReturn;
+    kinds[','] = ByteKind::Comma;
+    kinds['"'] = ByteKind::Quote;
+    kinds['\\'] = ByteKind::Backslash;
+    return kinds;
+}();
+
+} // namespace
+
+// The row's state and the widest row live in locals while the loop runs, so that the compiler
+// keeps them in registers across the appends.
 void CsvRowIndex::indexRows(const unsigned char *data, qsizetype size)
 {
     State state = m_state;
+    Row row = m_row;
+    qsizetype widest = m_widestRow;
     for (qsizetype i = 0; i < size; ++i) {
         const unsigned char byte = data[i];
         switch (state) {
-        case State::Normal:
-            // A carriage return ends a field unless the row's line feed follows it.
-            if (m_carriageReturnPending) {
-                m_carriageReturnPending = false;
-                if (byte != '\n')
-                    ++m_rowSeparators;
+        case State::Normal: {
+            // Most bytes are plain text: pass over them in a tight loop.
+            if (byteKinds[byte] == ByteKind::Plain && !row.carriageReturnPending) {
+                row.hasText = true;
+                while (i + 1 < size && byteKinds[data[i + 1]] == ByteKind::Plain)
+                    ++i;
+                break;
             }
-            if (byte == '\n') {
+            const ByteKind kind = byteKinds[byte];
+            // A carriage return ends a field unless the row's line feed follows it.
+            if (row.carriageReturnPending) {
+                row.carriageReturnPending = false;
+                if (kind != ByteKind::LineFeed)
+                    ++row.separators;
+            }
+            switch (kind) {
+            case ByteKind::Plain:
+                row.hasText = true;
+                break;
+            case ByteKind::LineFeed:
                 m_positions.append(m_position + i + 1);
-                endRow();
-            } else if (byte == '\r') {
-                m_carriageReturnPending = true;
-            } else {
-                m_rowHasText = true;
-                if (byte == ',')
-                    ++m_rowSeparators;
-                else if (byte == '"')
-                    state = State::Quoted;
-                else if (byte == '\\')
-                    state = State::Escaped;
+                widest = std::max(widest, row.width());
+                row = Row();
+                break;
+            case ByteKind::CarriageReturn:
+                row.carriageReturnPending = true;
+                break;
+            case ByteKind::Comma:
+                row.hasText = true;
+                ++row.separators;
+                break;
+            case ByteKind::Quote:
+                row.hasText = true;
+                state = State::Quoted;
+                break;
+            case ByteKind::Backslash:
+                row.hasText = true;
+                state = State::Escaped;
+                break;
             }
             break;
+        }
         case State::Escaped:
             state = State::Normal;
             break;
@@ -79,6 +113,8 @@ void CsvRowIndex::indexRows(const unsigned char *data, qsizetype size)
         }
     }
     m_state = state;
+    m_row = row;
+    m_widestRow = widest;
 }
 
 // An incremental UTF-8 check that rejects overlong forms, surrogates and code points beyond

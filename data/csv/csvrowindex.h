@@ -27,17 +27,24 @@ public:
 private:
     enum class State { Normal, Escaped, Quoted, QuotedEscaped };
 
+    // What the row being read has shown so far of its fields.
+    struct Row
+    {
+        qsizetype separators = 0;
+        bool hasText = false;
+        bool carriageReturnPending = false;
+
+        qsizetype width() const { return hasText ? separators + 1 : 0; }
+    };
+
     void indexRows(const unsigned char *data, qsizetype size);
-    void endRow();
     void checkUtf8(const unsigned char *data, qsizetype size);
 
     QList<qint64> m_positions;
     qint64 m_position = 0;
     State m_state = State::Normal;
     qsizetype m_widestRow = 0;
-    qsizetype m_rowSeparators = 0;
-    bool m_rowHasText = false;
-    bool m_carriageReturnPending = false;
+    Row m_row;
     bool m_validUtf8 = true;
     int m_utf8Pending = 0;
     unsigned char m_utf8Low = 0x80;

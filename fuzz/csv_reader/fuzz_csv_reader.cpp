@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the CSV row index (in uneven pieces, as file reads deliver them) and
-// splits every row it finds into fields.
+// splits every row it finds into fields. No field that holds text may lie beyond the width the
+// index found, or the table would hide it.
 #include "data/csv/csvrowindex.h"
 #include "data/csv/csvrowparser.h"
 
@@ -26,7 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qint64 end = positions.at(row + 1);
         if (start < 0 || end < start || end > qint64(size))
             __builtin_trap();
-        CsvRowParser::fields(QByteArrayView(bytes + start, end - start), encoding);
+        const QStringList fields
+            = CsvRowParser::fields(QByteArrayView(bytes + start, end - start), encoding);
+        qsizetype lastWithText = fields.size() - 1;
+        while (lastWithText >= 0 && fields.at(lastWithText).isEmpty())
+            --lastWithText;
+        if (lastWithText >= index.widestRow())
+            __builtin_trap();
     }
     return 0;
 }
