@@ -322,11 +322,13 @@ void tst_ChartItem::deletedChildIsForgotten()
 void tst_ChartItem::deletingAChildUndoes_data()
 {
     QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("byEditing");
 
-    QTest::newRow("title") << int(TextItem4::TitleRole);
-    QTest::newRow("x-axis title") << int(TextItem4::XAxisTitleRole);
-    QTest::newRow("y-axis title") << int(TextItem4::YAxisTitleRole);
-    QTest::newRow("legend") << int(TextItem4::LegendRole);
+    QTest::newRow("title") << int(TextItem4::TitleRole) << false;
+    QTest::newRow("x-axis title") << int(TextItem4::XAxisTitleRole) << false;
+    QTest::newRow("y-axis title") << int(TextItem4::YAxisTitleRole) << false;
+    QTest::newRow("legend") << int(TextItem4::LegendRole) << false;
+    QTest::newRow("title emptied by editing") << int(TextItem4::TitleRole) << true;
 }
 
 void tst_ChartItem::deletingAChildUndoes()
@@ -361,8 +363,15 @@ void tst_ChartItem::deletingAChildUndoes()
     const ChartRecord before = chart->record();
     const QList<ChartItem::Part> partsBefore = chart->parts();
 
-    text->setSelected(true);
-    QVERIFY(scene.deleteSelection());
+    QFETCH(bool, byEditing);
+    if (byEditing) {
+        TextItem::setTextEditor([](const QString &) { return std::optional<QString>(QString()); });
+        text->editText();
+        TextItem::setTextEditor({});
+    } else {
+        text->setSelected(true);
+        QVERIFY(scene.deleteSelection());
+    }
     QVERIFY(!childOf());
     QVERIFY(!text->scene());
     QVERIFY(chart->record() != before);
