@@ -5,13 +5,13 @@
 //
 // Usage: bench_pathitems [item count] [runs]
 #include "app/config.h"
-#include "document/file/posterreader.h"
-#include "document/file/posterwriter.h"
 #include "document/layer.h"
 #include "document/scene.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
-#include "items/itemfactory.h"
+
+#include "measurement.h"
+#include "posterfiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,8 +21,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,6 +28,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+using namespace Benchmarking;
 
 namespace {
 
@@ -53,26 +53,6 @@ constexpr std::array<quint16, 13> effectMixes{
     PathItem::MirrorHorizontally | PathItem::MirrorVertically | PathItem::Shadow,
     0,
 };
-
-long peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-double medianMilliseconds(int runs, const std::function<void()> &step)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 QVector<QPointF> randomPoints(QRandomGenerator &random, int count)
 {
@@ -123,28 +103,6 @@ std::unique_ptr<Scene> generatePoster(int itemCount)
     const int columns = int(std::ceil(std::sqrt(double(itemCount))));
     for (int index = 0; index < itemCount; ++index)
         addItem(*scene, index < itemCount / 2 ? bottom : top, index, columns, random);
-    return scene;
-}
-
-bool savePoster(Scene &scene, const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return PosterWriter(&scene).write(&file);
-}
-
-std::unique_ptr<Scene> openPoster(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    auto scene = std::make_unique<Scene>();
-    PosterReader reader(scene.get(), &createItem);
-    if (!reader.read(&file)) {
-        std::fprintf(stderr, "open failed: %s\n", qPrintable(reader.errorString()));
-        return nullptr;
-    }
     return scene;
 }
 
