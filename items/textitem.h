@@ -44,6 +44,7 @@ public:
     void write(QDataStream &stream) const override;
     QSizeF size() const override;
     void setSize(const QSizeF &size) override;
+    void fitAsNewItem(const QSizeF &) override {}
     void setScale(const QPointF &scale) override;
     void setOutputMode(bool on) override;
     bool rebuild() override;
