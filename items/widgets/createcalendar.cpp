@@ -18,11 +18,16 @@ CalendarItem *createCalendar(int type, const CalendarState &defaults, QWidget *p
     return item.release();
 }
 
-CalendarItem *createCalendar(int type, QWidget *parent)
+CalendarState defaultCalendarState()
 {
     const Config &config = Config::instance();
     CalendarState defaults;
     static_cast<PathState &>(defaults) = config.defaultPathState(Config::DefaultKind::Calendar);
     defaults.font = config.defaultFont();
-    return createCalendar(type, defaults, parent);
+    return defaults;
+}
+
+CalendarItem *createCalendar(int type, QWidget *parent)
+{
+    return createCalendar(type, defaultCalendarState(), parent);
 }

@@ -120,7 +120,7 @@ void tst_PathItemCase::modelRolesAndDragData()
 void tst_PathItemCase::iconsAreDrawnFromSamples()
 {
     PathItemCase palette;
-    for (const char *button : {"btnText", "btnBarcode"}) {
+    for (const char *button : {"btnText", "btnBarcode", "btnChart", "btnCalendar"}) {
         PathItemBuilderModel *model = palette.shelf(QLatin1String(button))->items();
         const QIcon icon = model->data(model->index(0), Qt::DecorationRole).value<QIcon>();
         QVERIFY2(!icon.isNull(), button);
@@ -134,7 +134,8 @@ void tst_PathItemCase::iconsAreDrawnFromSamples()
             drawn = qAlpha(image.pixel(x, 32)) != 0;
         QVERIFY2(drawn, button);
     }
-    // An entry whose building asks the user has a fixed icon and is never built for it.
+    // An entry whose building asks the user has a fixed icon or a sample, and is never built for
+    // it.
     PathItemBuilderModel *image = palette.shelf(QStringLiteral("btnImage"))->items();
     QVERIFY(!image->data(image->index(0), Qt::DecorationRole).value<QIcon>().isNull());
 }
