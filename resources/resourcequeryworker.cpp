@@ -49,15 +49,18 @@ void ResourceQueryWorker::openRepository(const QString &path)
 }
 
 void ResourceQueryWorker::loadPage(quint64 generation, const ResourceQuery &query, int offset,
-                                   int wanted, bool countAfter)
+                                   int wanted)
 {
     if (!isCurrent(generation))
         return;
-    const QList<ResourceItem> rows = page(query, offset, wanted);
-    Q_EMIT pageLoaded(generation, offset, wanted, rows);
-    // A short page already tells the total, so the count runs only after a full one.
-    if (countAfter && rows.size() == wanted && isCurrent(generation))
-        Q_EMIT totalCounted(generation, count(query));
+    Q_EMIT pageLoaded(generation, offset, wanted, page(query, offset, wanted));
+}
+
+void ResourceQueryWorker::countResults(quint64 generation, const ResourceQuery &query)
+{
+    if (!isCurrent(generation))
+        return;
+    Q_EMIT totalCounted(generation, count(query));
 }
 
 void ResourceQueryWorker::loadTags(quint64 generation, int offset, int wanted)

@@ -16,7 +16,8 @@ struct pdrRepository;
 // Runs the queries of one list (resources or tags) on a thread of its own, with its own repository
 // handle (a handle must not be shared between threads). Every request carries the generation of the
 // query it belongs to; requests of an older generation than the list's current one are skipped
-// without touching the repository.
+// without touching the repository. A resource list uses two: one for its pages and one for its
+// counts, so a long count never holds up the pages of the next query.
 class ResourceQueryWorker : public QObject
 {
     Q_OBJECT
@@ -28,10 +29,10 @@ public:
 public Q_SLOTS:
     // Closes the current handle and opens the named file; an empty path leaves none open.
     void openRepository(const QString &path);
-    // Loads `wanted` rows from `offset`; with `countAfter` the query's total is counted after
-    // the page, once the page shows that more rows exist.
-    void loadPage(quint64 generation, const ResourceQuery &query, int offset, int wanted,
-                  bool countAfter);
+    // Loads `wanted` rows from `offset`.
+    void loadPage(quint64 generation, const ResourceQuery &query, int offset, int wanted);
+    // Counts the query's results.
+    void countResults(quint64 generation, const ResourceQuery &query);
     // Loads `wanted` tags in case-blind text order from `offset`.
     void loadTags(quint64 generation, int offset, int wanted);
 

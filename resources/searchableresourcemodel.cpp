@@ -13,24 +13,33 @@ SearchableResourceModel::SearchableResourceModel(QObject *parent)
     , m_generation(std::make_shared<std::atomic<quint64>>(0))
     , m_thread(new QThread)
     , m_worker(new ResourceQueryWorker(m_generation))
+    , m_countThread(new QThread)
+    , m_countWorker(new ResourceQueryWorker(m_generation))
 {
     m_thread->setObjectName(QStringLiteral("ResourceQueries"));
     m_worker->moveToThread(m_thread);
     connect(m_worker, &ResourceQueryWorker::pageLoaded, this, &SearchableResourceModel::pageLoaded);
-    connect(m_worker, &ResourceQueryWorker::totalCounted, this,
-            &SearchableResourceModel::totalCounted);
     m_thread->start();
+    m_countThread->setObjectName(QStringLiteral("ResourceCounts"));
+    m_countWorker->moveToThread(m_countThread);
+    connect(m_countWorker, &ResourceQueryWorker::totalCounted, this,
+            &SearchableResourceModel::totalCounted);
+    m_countThread->start();
 }
 
 SearchableResourceModel::~SearchableResourceModel()
 {
     // Requests still queued belong to no current query and are skipped; one already running
-    // finishes before the thread stops.
+    // finishes before its thread stops.
     ++*m_generation;
     m_thread->quit();
+    m_countThread->quit();
     m_thread->wait();
+    m_countThread->wait();
     delete m_worker;
+    delete m_countWorker;
     delete m_thread;
+    delete m_countThread;
 }
 
 void SearchableResourceModel::setRepository(pdrRepository *repository)
@@ -42,9 +51,9 @@ void SearchableResourceModel::setRepository(pdrRepository *repository)
     m_total = 0;
     const QString path
         = repository ? QFile::decodeName(pdrGetRepositoryPath(repository)) : QString();
-    ResourceQueryWorker *worker = m_worker;
-    QMetaObject::invokeMethod(
-        m_worker, [worker, path] { worker->openRepository(path); }, Qt::QueuedConnection);
+    for (ResourceQueryWorker *worker : {m_worker, m_countWorker})
+        QMetaObject::invokeMethod(
+            worker, [worker, path] { worker->openRepository(path); }, Qt::QueuedConnection);
 }
 
 QByteArray SearchableResourceModel::keywordQuery(const QString &text)
@@ -103,15 +112,23 @@ void SearchableResourceModel::requestNextPage()
     const ResourceQuery query = m_query;
     const int offset = int(loadedRows());
     const int wanted = m_maxResults;
-    // The first page of a query also has the total counted, once.
-    const bool countAfter = offset == 0;
     ResourceQueryWorker *worker = m_worker;
     setLoading(true);
     QMetaObject::invokeMethod(
         m_worker,
-        [worker, generation, query, offset, wanted, countAfter] {
-            worker->loadPage(generation, query, offset, wanted, countAfter);
+        [worker, generation, query, offset, wanted] {
+            worker->loadPage(generation, query, offset, wanted);
         },
+        Qt::QueuedConnection);
+}
+
+void SearchableResourceModel::requestCount()
+{
+    const quint64 generation = m_generation->load();
+    const ResourceQuery query = m_query;
+    ResourceQueryWorker *worker = m_countWorker;
+    QMetaObject::invokeMethod(
+        m_countWorker, [worker, generation, query] { worker->countResults(generation, query); },
         Qt::QueuedConnection);
 }
 
@@ -148,6 +165,10 @@ void SearchableResourceModel::pageLoaded(quint64 generation, int offset, int wan
     if (generation != m_generation->load() || offset != loadedRows())
         return;
     appendRows(rows);
+    // A short first page already tells the total; after a full one the total is counted once,
+    // while the view goes on loading pages.
+    if (offset == 0 && rows.size() == wanted)
+        requestCount();
     if (rows.size() < wanted) {
         // The repository had fewer rows than counted (or the read failed): the query ends here.
         m_total = int(loadedRows());

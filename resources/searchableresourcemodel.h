@@ -13,8 +13,9 @@ class ResourceQueryWorker;
 // A resource list filled by a query (keywords, a category or a tag) one page at a time, as a
 // view scrolls. The queries run on a worker thread with its own repository handle, so a broad
 // search never freezes the window; each result is tagged with the query it answers and results
-// of an abandoned query are dropped. The total is counted once per query, and a page shorter
-// than asked ends the query whatever the count said.
+// of an abandoned query are dropped. The total is counted once per query, on a second worker
+// with a handle of its own, so a new query never waits for the count of the one before; a page
+// shorter than asked ends the query whatever the count said.
 class SearchableResourceModel : public ResourceModel
 {
     Q_OBJECT
@@ -45,6 +46,9 @@ public:
     // script are word characters), joined by " OR ", in UTF-8.
     static QByteArray keywordQuery(const QString &text);
 
+    // The thread the counts run on.
+    QThread *countThread() const { return m_countThread; }
+
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
@@ -54,6 +58,7 @@ Q_SIGNALS:
 private:
     void startQuery(const ResourceQuery &query);
     void requestNextPage();
+    void requestCount();
     void finishQuery();
     void setLoading(bool loading);
     void pageLoaded(quint64 generation, int offset, int wanted, const QList<ResourceItem> &rows);
@@ -67,4 +72,6 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_generation;
     QThread *m_thread = nullptr;
     ResourceQueryWorker *m_worker = nullptr;
+    QThread *m_countThread = nullptr;
+    ResourceQueryWorker *m_countWorker = nullptr;
 };

@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QListView>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -102,6 +104,8 @@ private Q_SLOTS:
     void shortPageEndsTheQuery();
     void newQueryDropsStaleResults();
     void repositoryChangeWhileQueryRuns();
+    void nextQueryDoesNotWaitForCount_data();
+    void nextQueryDoesNotWaitForCount();
     void keywordSearchExcludesCategories();
     void unusableRepositoryLeavesModelsEmpty_data();
     void unusableRepositoryLeavesModelsEmpty();
@@ -333,6 +337,69 @@ void tst_ResourceModels::repositoryChangeWhileQueryRuns()
     model.browseCategory(signs);
     fetchAll(model);
     QCOMPARE(rowNames(model), (QStringList{"sign0", "sign1"}));
+}
+
+void tst_ResourceModels::nextQueryDoesNotWaitForCount_data()
+{
+    QTest::addColumn<bool>("changeRepository");
+    QTest::newRow("new query") << false;
+    QTest::newRow("repository change") << true;
+}
+
+// A count of a broad query can take long; the pages of the next query are read meanwhile, and
+// the count that was abandoned never sets the new query's total.
+void tst_ResourceModels::nextQueryDoesNotWaitForCount()
+{
+    QFETCH(bool, changeRepository);
+    FixtureRepository first;
+    const int32_t shapes = first.category("Shapes");
+    first.resources("shape", 7, shapes);
+    FixtureRepository second;
+    FixtureRepository &next = changeRepository ? second : first;
+    const int32_t signs = next.category("Signs");
+    next.resources("sign", 12, signs);
+
+    SearchableResourceModel model;
+    model.setRepository(first.handle());
+    // The count worker stays busy, as with a long count, until the semaphore is released.
+    QSemaphore countRuns;
+    QSemaphore countDone;
+    auto count = std::make_unique<QObject>();
+    count->moveToThread(model.countThread());
+    QObject *countObject = count.get();
+    QMetaObject::invokeMethod(
+        countObject,
+        [&countRuns, &countDone, countObject] {
+            countRuns.acquire();
+            countObject->moveToThread(QCoreApplication::instance()->thread());
+            countDone.release();
+        },
+        Qt::QueuedConnection);
+    // A failed check must not leave the worker blocked, or the model could never stop it.
+    const auto unblock = qScopeGuard([&countRuns, &countDone] {
+        countRuns.release();
+        countDone.acquire();
+    });
+
+    model.browseCategory(shapes);
+    QVERIFY(settle(model));
+    QCOMPARE(model.rowCount(), 5);
+    if (changeRepository)
+        model.setRepository(second.handle());
+    model.browseCategory(signs);
+    QVERIFY(settle(model));
+    QCOMPARE(rowNames(model), (QStringList{"sign0", "sign1", "sign2", "sign3", "sign4"}));
+    QCOMPARE(model.total(), -1);
+    model.fetchMore({});
+    QVERIFY(settle(model));
+    QCOMPARE(model.rowCount(), 10);
+
+    countRuns.release();
+    QVERIFY(QTest::qWaitFor([&model] { return model.total() >= 0; }, 10000));
+    QTest::qWait(100);
+    QCOMPARE(model.total(), 12);
+    fetchAll(model);
+    QCOMPARE(model.rowCount(), 12);
 }
 
 void tst_ResourceModels::keywordSearchExcludesCategories()
