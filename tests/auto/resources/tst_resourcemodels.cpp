@@ -8,6 +8,7 @@
 #include "resources/tagitemmodel.h"
 #include "resources/thumbnaildecoder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QListView>
 #include <QScopeGuard>
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void tagsInBatches();
     void thumbnails_data();
     void thumbnails();
+    void iconsFollowRowsAcrossRepositories();
 };
 
 void tst_ResourceModels::wellFormedCategories_data()
@@ -637,6 +639,47 @@ void tst_ResourceModels::thumbnails()
     fetchAll(model);
     const QIcon icon = model.index(0, 0).data(Qt::DecorationRole).value<QIcon>();
     QVERIFY(!icon.isNull());
+    if (size.isValid())
+        QCOMPARE(icon.availableSizes(), QList<QSize>{size});
+}
+
+// Icons are made when shown and kept for a while by resource id; ids repeat from one
+// repository to the next, so a new repository never shows the icons of the old one.
+void tst_ResourceModels::iconsFollowRowsAcrossRepositories()
+{
+    FixtureRepository red;
+    FixtureRepository blue;
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QByteArray bluePng;
+    QBuffer buffer(&bluePng);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    for (FixtureRepository *repository : {&red, &blue}) {
+        FixtureRepository::Resource entry;
+        entry.name = "Star";
+        entry.categoryIds = {repository->category("Shapes")};
+        entry.thumbnail = repository == &red ? FixtureRepository::smallPng() : bluePng;
+        repository->resource(entry);
+    }
+    const auto centreOfIcon = [](SearchableResourceModel &model) {
+        const QIcon icon = model.index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(64, 64).toImage().pixelColor(32, 32);
+    };
+
+    SearchableResourceModel model;
+    model.setRepository(red.handle());
+    model.search("star");
+    fetchAll(model);
+    QCOMPARE(centreOfIcon(model), QColor(Qt::red));
+    // The cached icon is handed out again.
+    QCOMPARE(model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+             model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey());
+    model.setRepository(blue.handle());
+    model.search("star");
+    fetchAll(model);
+    QCOMPARE(model.itemAt(0)->id, 1);
+    QCOMPARE(centreOfIcon(model), QColor(Qt::blue));
 }
 
 QTEST_MAIN(tst_ResourceModels)
