@@ -173,6 +173,9 @@ void SymbolsBrowser::search()
     const QList<Category> excluded
         = m_filtersEnabled ? m_categories->uncheckedCategories() : QList<Category>();
     m_symbols->search(m_txtSearch->text(), excluded);
+    // Empty text runs no query and leaves nothing to report.
+    if (!m_symbols->isLoading())
+        m_status->hide();
 }
 
 void SymbolsBrowser::setFiltersEnabled(bool enabled)

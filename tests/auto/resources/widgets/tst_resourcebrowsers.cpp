@@ -368,7 +368,12 @@ void tst_ResourceBrowsers::symbolsBrowserSearchesTickedCategories()
     search->setText("zebra");
     QTest::keyClick(search, Qt::Key_Return);
     QVERIFY(waitForRows(symbols->model(), 0));
-    QCOMPARE(child<QLabel>(&browser, "lblStatus")->text(), QString("No clip art found."));
+    auto *status = child<QLabel>(&browser, "lblStatus");
+    QCOMPARE(status->text(), QString("No clip art found."));
+    QVERIFY(status->isVisibleTo(&browser));
+    search->clear();
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(!status->isVisibleTo(&browser));
 }
 
 void tst_ResourceBrowsers::symbolsBrowserWithFiltersHidden()
