@@ -1,5 +1,6 @@
 #include "searchableresourcemodel.h"
 
+#include "repositoryconnection.h"
 #include "resourcequeryworker.h"
 
 #include <artbank.h>
@@ -7,24 +8,21 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <QThreadPool>
 
 SearchableResourceModel::SearchableResourceModel(QObject *parent)
     : ResourceModel(parent)
     , m_generation(std::make_shared<std::atomic<quint64>>(0))
     , m_thread(new QThread)
     , m_worker(new ResourceQueryWorker(m_generation))
-    , m_countThread(new QThread)
-    , m_countWorker(new ResourceQueryWorker(m_generation))
+    , m_countPool(new QThreadPool(this))
 {
     m_thread->setObjectName(QStringLiteral("ResourceQueries"));
     m_worker->moveToThread(m_thread);
     connect(m_worker, &ResourceQueryWorker::pageLoaded, this, &SearchableResourceModel::pageLoaded);
     m_thread->start();
-    m_countThread->setObjectName(QStringLiteral("ResourceCounts"));
-    m_countWorker->moveToThread(m_countThread);
-    connect(m_countWorker, &ResourceQueryWorker::totalCounted, this,
-            &SearchableResourceModel::totalCounted);
-    m_countThread->start();
+    m_countPool->setObjectName(QStringLiteral("ResourceCounts"));
+    m_countPool->setMaxThreadCount(CountThreads);
 }
 
 SearchableResourceModel::~SearchableResourceModel()
@@ -33,13 +31,10 @@ SearchableResourceModel::~SearchableResourceModel()
     // finishes before its thread stops.
     ++*m_generation;
     m_thread->quit();
-    m_countThread->quit();
     m_thread->wait();
-    m_countThread->wait();
+    m_countPool->waitForDone();
     delete m_worker;
-    delete m_countWorker;
     delete m_thread;
-    delete m_countThread;
 }
 
 void SearchableResourceModel::setRepository(pdrRepository *repository)
@@ -51,9 +46,10 @@ void SearchableResourceModel::setRepository(pdrRepository *repository)
     m_total = 0;
     const QString path
         = repository ? QFile::decodeName(pdrGetRepositoryPath(repository)) : QString();
-    for (ResourceQueryWorker *worker : {m_worker, m_countWorker})
-        QMetaObject::invokeMethod(
-            worker, [worker, path] { worker->openRepository(path); }, Qt::QueuedConnection);
+    m_repositoryPath = path;
+    ResourceQueryWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        m_worker, [worker, path] { worker->openRepository(path); }, Qt::QueuedConnection);
 }
 
 QByteArray SearchableResourceModel::keywordQuery(const QString &text)
@@ -125,11 +121,21 @@ void SearchableResourceModel::requestNextPage()
 void SearchableResourceModel::requestCount()
 {
     const quint64 generation = m_generation->load();
+    std::shared_ptr<const std::atomic<quint64>> currentGeneration = m_generation;
     const ResourceQuery query = m_query;
-    ResourceQueryWorker *worker = m_countWorker;
-    QMetaObject::invokeMethod(
-        m_countWorker, [worker, generation, query] { worker->countResults(generation, query); },
-        Qt::QueuedConnection);
+    const QString path = m_repositoryPath;
+    // The destructor waits for the pool, and an answer still queued for a destroyed model is
+    // discarded with it.
+    m_countPool->start([this, generation, currentGeneration, query, path] {
+        if (generation != currentGeneration->load())
+            return;
+        pdrRepository *repository = RepositoryConnection::openVerified(path);
+        const int total = ResourceQueryWorker::count(repository, query);
+        pdrClose(repository);
+        QMetaObject::invokeMethod(
+            this, [this, generation, total] { totalCounted(generation, total); },
+            Qt::QueuedConnection);
+    });
 }
 
 void SearchableResourceModel::finishQuery()

@@ -8,14 +8,16 @@
 #include <memory>
 
 class QThread;
+class QThreadPool;
 class ResourceQueryWorker;
 
 // A resource list filled by a query (keywords, a category or a tag) one page at a time, as a
 // view scrolls. The queries run on a worker thread with its own repository handle, so a broad
 // search never freezes the window; each result is tagged with the query it answers and results
-// of an abandoned query are dropped. The total is counted once per query, on a second worker
-// with a handle of its own, so a new query never waits for the count of the one before; a page
-// shorter than asked ends the query whatever the count said.
+// of an abandoned query are dropped. The total is counted once per query, apart from the pages:
+// each count runs on a small pool of threads with a handle of its own, so neither the pages nor
+// the count of a new query wait for the count of an abandoned one. A page shorter than asked
+// ends the query whatever the count said.
 class SearchableResourceModel : public ResourceModel
 {
     Q_OBJECT
@@ -46,8 +48,9 @@ public:
     // script are word characters), joined by " OR ", in UTF-8.
     static QByteArray keywordQuery(const QString &text);
 
-    // The thread the counts run on.
-    QThread *countThread() const { return m_countThread; }
+    // The threads the counts run on.
+    QThreadPool *countPool() const { return m_countPool; }
+    static constexpr int CountThreads = 2;
 
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
@@ -72,6 +75,6 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_generation;
     QThread *m_thread = nullptr;
     ResourceQueryWorker *m_worker = nullptr;
-    QThread *m_countThread = nullptr;
-    ResourceQueryWorker *m_countWorker = nullptr;
+    QThreadPool *m_countPool = nullptr;
+    QString m_repositoryPath;
 };

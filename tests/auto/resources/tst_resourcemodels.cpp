@@ -348,8 +348,8 @@ void tst_ResourceModels::nextQueryDoesNotWaitForCount_data()
     QTest::newRow("repository change") << true;
 }
 
-// A count of a broad query can take long; the pages of the next query are read meanwhile, and
-// the count that was abandoned never sets the new query's total.
+// A count of a broad query can take long; the pages and the count of the next query are read
+// meanwhile.
 void tst_ResourceModels::nextQueryDoesNotWaitForCount()
 {
     QFETCH(bool, changeRepository);
@@ -363,43 +363,26 @@ void tst_ResourceModels::nextQueryDoesNotWaitForCount()
 
     SearchableResourceModel model;
     model.setRepository(first.handle());
-    // The count worker stays busy, as with a long count, until the semaphore is released.
-    QSemaphore countRuns;
-    QSemaphore countDone;
-    auto count = std::make_unique<QObject>();
-    count->moveToThread(model.countThread());
-    QObject *countObject = count.get();
-    QMetaObject::invokeMethod(
-        countObject,
-        [&countRuns, &countDone, countObject] {
-            countRuns.acquire();
-            countObject->moveToThread(QCoreApplication::instance()->thread());
-            countDone.release();
-        },
-        Qt::QueuedConnection);
-    // A failed check must not leave the worker blocked, or the model could never stop it.
-    const auto unblock = qScopeGuard([&countRuns, &countDone] {
-        countRuns.release();
-        countDone.acquire();
-    });
-
     model.browseCategory(shapes);
     QVERIFY(settle(model));
     QCOMPARE(model.rowCount(), 5);
+    // A long count of the first query stays running until the semaphore is released.
+    QSemaphore countRuns;
+    for (int i = 1; i < SearchableResourceModel::CountThreads; ++i)
+        model.countPool()->start([&countRuns] { countRuns.acquire(); });
+    // A failed check must not leave the pool blocked, or the model could never stop it.
+    const auto unblock
+        = qScopeGuard([&countRuns] { countRuns.release(SearchableResourceModel::CountThreads); });
+
     if (changeRepository)
         model.setRepository(second.handle());
     model.browseCategory(signs);
     QVERIFY(settle(model));
     QCOMPARE(rowNames(model), (QStringList{"sign0", "sign1", "sign2", "sign3", "sign4"}));
-    QCOMPARE(model.total(), -1);
+    QVERIFY(QTest::qWaitFor([&model] { return model.total() == 12; }, 10000));
     model.fetchMore({});
     QVERIFY(settle(model));
     QCOMPARE(model.rowCount(), 10);
-
-    countRuns.release();
-    QVERIFY(QTest::qWaitFor([&model] { return model.total() >= 0; }, 10000));
-    QTest::qWait(100);
-    QCOMPARE(model.total(), 12);
     fetchAll(model);
     QCOMPARE(model.rowCount(), 12);
 }
