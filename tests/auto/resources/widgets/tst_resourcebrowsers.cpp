@@ -280,8 +280,22 @@ void tst_ResourceBrowsers::insertionByEveryRoute()
     auto *list = child<QListView>(&browser, "lvSymbols");
     QVERIFY(waitForRows(list->model(), 1));
     Q_EMIT list->activated(list->model()->index(0, 0));
-    QCOMPARE(symbols.size(), size_t(1));
-    QVERIFY(dynamic_cast<SymbolItem *>(symbols.front().get()));
+    // Its context menu offers the symbol under the pointer.
+    bool enabledInMenu = false;
+    QTimer::singleShot(0, &browser, [&enabledInMenu] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            QAction *insert = menu->actions().value(0);
+            enabledInMenu = insert && insert->text() == "Insert to canvas" && insert->isEnabled();
+            menu->close();
+            if (enabledInMenu)
+                insert->trigger();
+        }
+    });
+    Q_EMIT list->customContextMenuRequested(list->visualRect(list->model()->index(0, 0)).center());
+    QVERIFY(enabledInMenu);
+    QCOMPARE(symbols.size(), size_t(2));
+    for (const std::unique_ptr<QGraphicsItem> &item : symbols)
+        QVERIFY(dynamic_cast<SymbolItem *>(item.get()));
 
     // Dragging carries a copy of the drawing.
     std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(0, 0)}));
@@ -349,6 +363,17 @@ void tst_ResourceBrowsers::symbolsBrowserSearchesTickedCategories()
                                          Qt::CheckStateRole));
     child<QToolButton>(&browser, "btnSearch")->click();
     QVERIFY(waitForRows(symbols->model(), 3));
+
+    // A search that finds nothing says so.
+    search->setText("zebra");
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(waitForRows(symbols->model(), 0));
+    auto *status = child<QLabel>(&browser, "lblStatus");
+    QCOMPARE(status->text(), QString("No clip art found."));
+    QVERIFY(status->isVisibleTo(&browser));
+    search->clear();
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(!status->isVisibleTo(&browser));
 }
 
 void tst_ResourceBrowsers::symbolsBrowserWithFiltersHidden()
