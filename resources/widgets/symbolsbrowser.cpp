@@ -1,6 +1,7 @@
 #include "symbolsbrowser.h"
 
 #include "app/config.h"
+#include "platform/dialogs.h"
 #include "resources/checkablecategoryitemmodel.h"
 #include "resources/repositoryconnection.h"
 #include "resources/searchableresourcemodel.h"
@@ -201,7 +202,7 @@ void SymbolsBrowser::on_lvSymbols_customContextMenuRequested(const QPoint &posit
     m_actInsert->setEnabled(index.isValid() && selectedRow() >= 0);
     QMenu menu(this);
     menu.addAction(m_actInsert);
-    menu.exec(m_lvSymbols->viewport()->mapToGlobal(position));
+    Dialogs::execMenu(&menu, m_lvSymbols->viewport()->mapToGlobal(position));
 }
 
 void SymbolsBrowser::on_actInsert_triggered()
