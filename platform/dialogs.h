@@ -22,10 +22,9 @@ struct PrintSetupChoice
 };
 
 // Every message box, file dialog, own modal dialog and popup menu of the program goes through
-// here. The boxes keep their
-// titles and texts and name their buttons "okButton", "yesButton", "noButton" and
-// "cancelButton". While a DialogScript is installed (in tests) nothing modal is shown: the script
-// records each request and supplies the answer.
+// here. The boxes keep their titles and texts and name their buttons "okButton", "yesButton",
+// "noButton" and "cancelButton". While a DialogScript is installed (in tests and headless tools)
+// nothing modal is shown: the script records each request and supplies the answer.
 class Dialogs
 {
 public:

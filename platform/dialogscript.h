@@ -14,7 +14,8 @@
 // answer the policy decides: by default a message box is answered with Cancel when it offers
 // Cancel, otherwise with its first button, and a file or print setup dialog is cancelled;
 // Accept answers Yes, else OK, and accepts a print setup unchanged; Refuse answers No, else
-// Cancel, else OK.
+// Cancel, else OK. The program's own dialogs are rejected and menus closed unless an answer is
+// queued, whatever the policy.
 class DialogScript
 {
 public:
