@@ -47,6 +47,7 @@ public:
     void setScale(const QPointF &scale) override;
     void setOutputMode(bool on) override;
     bool rebuild() override;
+    void setBasePath(const QPainterPath &path) override;
     bool hasWidth() const override { return !m_text.isEmpty(); }
     bool hasHeight() const override { return !m_text.isEmpty(); }
     void setPenWidth(double width) override;
@@ -107,6 +108,8 @@ private:
     QPainterPath horizontalOutline() const;
     QPainterPath verticalOutline();
     void notifyGeometry();
+    void applyLayout();
+    double lineWidth(qsizetype index, const QString &line) const;
 
     static TextEditor s_textEditor;
 
@@ -134,4 +137,11 @@ private:
     // The laid-out outline before the effects, kept so that effects alone need no new layout.
     QPainterPath m_layout;
     bool m_layoutValid = false;
+    // The effects the layout was last shaped with: the same layout under the same effects gives
+    // the same path, so a rebuild that changes neither (as after reading a record) keeps it.
+    bool m_basePathCurrent = false;
+    quint16 m_appliedEffects = 0;
+    PathEffectParameters m_appliedParameters;
+    // The widths of the lines as measured for the block, which the layout needs again.
+    QList<double> m_lineWidths;
 };
