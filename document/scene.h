@@ -123,7 +123,8 @@ public:
     void detachGrips();
     GripSet *grips() const { return m_grips.get(); }
     CanvasItem *primaryItem() const { return m_primaryItem; }
-    void setSelectionGroup(CanvasItem *group) { m_selectionGroup = group; }
+    // The grips move to the group, or back to the primary item when the group goes.
+    void setSelectionGroup(CanvasItem *group);
     CanvasItem *selectionGroup() const { return m_selectionGroup; }
 
     void showGrid(bool show);

@@ -514,6 +514,11 @@ void TextItem::setText(const QString &text)
 {
     QString plain = text;
     plain.remove(QChar(bullet));
+    if (plain.size() > maximumTextLength) {
+        // Never between the two halves of a surrogate pair.
+        const bool splitsPair = plain.at(maximumTextLength).isLowSurrogate();
+        plain.truncate(splitsPair ? maximumTextLength - 1 : maximumTextLength);
+    }
     if (m_bullets) {
         QStringList lines = plain.split(QLatin1Char('\n'));
         for (QString &line : lines)

@@ -31,6 +31,10 @@ public:
     static constexpr double unitsPerPoint = 25.4 / 72.0;
     // The size of the box a text without visible characters shows.
     static constexpr double placeholderSize = 10.0;
+    // The longest text an item holds, in UTF-16 code units, bullets not counted: ten times what
+    // the editor accepts, far beyond any poster, and short enough to lay out at once. A longer
+    // text from a merge or a program is cut; a record holding one is damaged.
+    static constexpr qsizetype maximumTextLength = 20000;
 
     explicit TextItem(Layer *layer);
 
@@ -54,6 +58,7 @@ public:
     void setEffects(quint16 code) override;
     QString content() const override;
     void setContent(const QString &content) override;
+    qsizetype maximumContentLength() const override { return maximumTextLength; }
     void setFieldName(const QString &name) override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
