@@ -733,14 +733,6 @@ void Scene::setPrimaryItem(CanvasItem *item)
     Q_EMIT statusSignal(m_primaryItem ? m_primaryItem->graphicsItem() : nullptr);
 }
 
-void Scene::setSelectionGroup(CanvasItem *group)
-{
-    if (group == m_selectionGroup)
-        return;
-    m_selectionGroup = group;
-    updateGrips(gripTarget() ? GripSet::ResizeMode : GripSet::NoGrips);
-}
-
 CanvasItem *Scene::gripTarget() const
 {
     return m_selectionGroup ? m_selectionGroup : m_primaryItem;

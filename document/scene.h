@@ -123,8 +123,7 @@ public:
     void detachGrips();
     GripSet *grips() const { return m_grips.get(); }
     CanvasItem *primaryItem() const { return m_primaryItem; }
-    // The grips move to the group, or back to the primary item when the group goes.
-    void setSelectionGroup(CanvasItem *group);
+    void setSelectionGroup(CanvasItem *group) { m_selectionGroup = group; }
     CanvasItem *selectionGroup() const { return m_selectionGroup; }
 
     void showGrid(bool show);
