@@ -75,13 +75,13 @@ QPointF cubicPoint(const QPointF &start, const QPointF &control1, const QPointF 
 // The length along the path with every curve measured over a fixed number of chords. Qt's own
 // measure subdivides until it is exact, which takes seconds on curves with far-off control points
 // from a damaged file; a fixed count is as good for telling a path of a millimetre from a longer
-// one.
-double approximateLength(const QPainterPath &path)
+// one. The measure stops once it passes `limit`, since callers only ask whether a path is longer.
+double approximateLength(const QPainterPath &path, double limit)
 {
     constexpr int chordsPerCurve = 16;
     double length = 0.0;
     QPointF current;
-    for (int i = 0; i < path.elementCount(); ++i) {
+    for (int i = 0; i < path.elementCount() && !(length > limit); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
         if (element.isMoveTo()) {
             current = element;
@@ -108,7 +108,8 @@ double approximateLength(const QPainterPath &path)
 
 bool isShortPath(const QPainterPath &path)
 {
-    return !(approximateLength(path) > 1.0);
+    constexpr double shortLength = 1.0;
+    return !(approximateLength(path, shortLength) > shortLength);
 }
 
 bool isWithinUnitSquare(const QPointF &point)
@@ -314,7 +315,7 @@ QPainterPath applyPerspective(const QPainterPath &path, const QPointF &perspecti
 QPainterPath applyArch(const QPainterPath &path, const QPointF &archCentre)
 {
     const QPainterPath source = withFiniteElements(path);
-    if (isShortPath(source) || isWithinUnitSquare(archCentre))
+    if (isWithinUnitSquare(archCentre) || isShortPath(source))
         return source;
     const QRectF bounds = source.boundingRect();
     const QPointF centre(bounds.width() * archCentre.x(), bounds.height() * archCentre.y());
@@ -365,7 +366,7 @@ QPainterPath applyDeform(const QPainterPath &path, double strength, const QPoint
 QPainterPath applyDeflate(const QPainterPath &path, const QPointF &deflateAmount)
 {
     const QPainterPath source = withFiniteElements(path);
-    if (isShortPath(source) || isWithinUnitSquare(deflateAmount))
+    if (isWithinUnitSquare(deflateAmount) || isShortPath(source))
         return source;
     const std::optional<DeflatedEdge> deflated = deflatedEdge(deflateAmount);
     if (!deflated)

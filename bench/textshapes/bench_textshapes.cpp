@@ -1,7 +1,8 @@
 // Measures a poster of many text items and shapes as a whole: laying them out, saving the poster
 // with PosterWriter and opening it with PosterReader through a file, and rendering it at 300 dpi
 // section by section, as the print pipeline does, into 32-bit images. Prints the median wall
-// time of several runs per step, the layout cost per item and the peak resident memory.
+// time of several runs per step, the layout cost per item, the layout of the longest text an item
+// holds and the peak resident memory.
 //
 // Usage: bench_textshapes [text count] [runs] [shape count]
 #include "app/config.h"
@@ -214,6 +215,19 @@ int main(int argc, char **argv)
                 itemCount, shapeCount, withShapesTime,
                 shapeCount ? (withShapesTime - generateTime) / shapeCount : 0.0,
                 peakResidentMegabytes());
+
+    // The longest text an item holds, in lines of a sentence each, laid out once.
+    const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog. ");
+    QString longest;
+    while (longest.size() + sentence.size() < TextItem::maximumTextLength)
+        longest += sentence + QLatin1Char('\n');
+    const double longestTime = medianMilliseconds(std::max(1, runs / 2), [&] {
+        TextItem item(nullptr);
+        item.setFont(QFont(QStringLiteral("Arial")));
+        item.setText(longest);
+    });
+    std::printf("layout of one text of %lld characters: %.0f ms\n", qlonglong(longest.size()),
+                longestTime);
 
     bool saved = true;
     const double saveTime
