@@ -16,8 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -106,27 +104,6 @@ std::unique_ptr<Scene> generatePoster(int itemCount)
     return scene;
 }
 
-// Renders the poster in sections of at most the configured page length, one 32-bit image each,
-// as they would go to the printer one after another. Answers the number of sections.
-int renderSections(Scene &scene)
-{
-    const double sectionLength = Config::instance().maxPageLength();
-    const QSizeF size = scene.posterSize();
-    const int width = int(std::lround(size.width() * dotsPerMillimetre));
-    int sections = 0;
-    scene.setOutputMode(true);
-    for (double top = 0.0; top < size.height(); top += sectionLength, ++sections) {
-        const double length = std::min(sectionLength, size.height() - top);
-        QImage section(width, int(std::lround(length * dotsPerMillimetre)), QImage::Format_RGB32);
-        section.fill(Qt::white);
-        QPainter painter(&section);
-        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(section.size())),
-                     QRectF(0.0, top, size.width(), length), Qt::IgnoreAspectRatio);
-    }
-    scene.setOutputMode(false);
-    return sections;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,8 +152,9 @@ int main(int argc, char **argv)
 
     int sections = 0;
     const int renderRuns = std::max(1, runs / 2);
-    const double renderTime
-        = medianMilliseconds(renderRuns, [&] { sections = renderSections(*opened); });
+    const double renderTime = medianMilliseconds(renderRuns, [&] {
+        sections = renderInSections(*opened, Config::instance().maxPageLength(), dotsPerMillimetre);
+    });
     std::printf("render at 300 dpi: %.0f ms for %d sections (median of %d); peak memory %ld MB\n",
                 renderTime, sections, renderRuns, peakResidentMegabytes());
     return saved ? 0 : 1;

@@ -2,10 +2,16 @@
 
 #include "document/file/posterreader.h"
 #include "document/file/posterwriter.h"
+#include "document/posterrenderer.h"
 #include "document/scene.h"
 #include "items/itemfactory.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 
@@ -39,6 +45,23 @@ std::unique_ptr<Scene> openPoster(const QString &path)
     if (!openPoster(*scene, path))
         return nullptr;
     return scene;
+}
+
+int renderInSections(Scene &scene, double sectionLength, double dotsPerMillimetre)
+{
+    const PosterRenderer renderer(&scene);
+    const QRectF poster = renderer.posterRect();
+    const int width = int(std::lround(poster.width() * dotsPerMillimetre));
+    int sections = 0;
+    for (double top = 0.0; top < poster.height(); top += sectionLength, ++sections) {
+        const double length = std::min(sectionLength, poster.height() - top);
+        QImage section(width, int(std::lround(length * dotsPerMillimetre)), QImage::Format_RGB32);
+        section.fill(Qt::white);
+        QPainter painter(&section);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(section.size())),
+                        QRectF(poster.left(), poster.top() + top, poster.width(), length));
+    }
+    return sections;
 }
 
 } // namespace Benchmarking

@@ -6,7 +6,7 @@
 
 class Scene;
 
-// Posters saved and opened by the benchmarks the way the program does it.
+// Posters saved, opened and rendered by the benchmarks the way the program does it.
 namespace Benchmarking {
 
 // Writes the scene to `path` with the poster writer; false when it could not be written.
@@ -15,5 +15,9 @@ bool savePoster(Scene &scene, const QString &path);
 bool openPoster(Scene &scene, const QString &path);
 // Reads `path` into a new scene, or answers null.
 std::unique_ptr<Scene> openPoster(const QString &path);
+
+// Renders the poster as the print pipeline does: in sections of at most `sectionLength` mm, one
+// 32-bit image each at `dotsPerMillimetre`, one after another. Answers the number of sections.
+int renderInSections(Scene &scene, double sectionLength, double dotsPerMillimetre);
 
 } // namespace Benchmarking

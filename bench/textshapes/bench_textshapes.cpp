@@ -6,25 +6,21 @@
 //
 // Usage: bench_textshapes [text count] [runs] [shape count]
 #include "app/config.h"
-#include "document/file/posterreader.h"
-#include "document/file/posterwriter.h"
 #include "document/layer.h"
 #include "document/scene.h"
-#include "items/itemfactory.h"
 #include "items/shapeitem.h"
 #include "items/smartshape.h"
 #include "items/stockshapes.h"
 #include "items/stocksmartshapes.h"
 #include "items/textitem.h"
 
+#include "measurement.h"
+#include "posterfiles.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -33,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+using namespace Benchmarking;
 
 namespace {
 
@@ -44,26 +42,6 @@ const std::array<const char *, 4> families{"Arial", "Times New Roman", "Courier 
 const std::array<const char *, 5> texts{
     "Grand Opening", "Sale\nToday only", "Fresh bread\nCoffee\nCakes", "ABC", "Welcome to our shop",
 };
-
-long peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-double medianMilliseconds(int runs, const std::function<void()> &step)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 // Cycles through horizontal lines in the three alignments, bullets, vertical text and text on a
 // curve, under a few effects.
@@ -142,49 +120,6 @@ std::unique_ptr<Scene> generatePoster(int itemCount, int shapeCount)
     return scene;
 }
 
-bool savePoster(Scene &scene, const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return PosterWriter(&scene).write(&file);
-}
-
-std::unique_ptr<Scene> openPoster(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    auto scene = std::make_unique<Scene>();
-    PosterReader reader(scene.get(), &createItem);
-    if (!reader.read(&file)) {
-        std::fprintf(stderr, "open failed: %s\n", qPrintable(reader.errorString()));
-        return nullptr;
-    }
-    return scene;
-}
-
-// Renders the poster in sections of at most the configured page length, one 32-bit image each,
-// as they would go to the printer one after another. Answers the number of sections.
-int renderSections(Scene &scene)
-{
-    const double sectionLength = Config::instance().maxPageLength();
-    const QSizeF size = scene.posterSize();
-    const int width = int(std::lround(size.width() * dotsPerMillimetre));
-    int sections = 0;
-    scene.setOutputMode(true);
-    for (double top = 0.0; top < size.height(); top += sectionLength, ++sections) {
-        const double length = std::min(sectionLength, size.height() - top);
-        QImage section(width, int(std::lround(length * dotsPerMillimetre)), QImage::Format_RGB32);
-        section.fill(Qt::white);
-        QPainter painter(&section);
-        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(section.size())),
-                     QRectF(0.0, top, size.width(), length), Qt::IgnoreAspectRatio);
-    }
-    scene.setOutputMode(false);
-    return sections;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -257,8 +192,9 @@ int main(int argc, char **argv)
 
     int sections = 0;
     const int renderRuns = std::max(1, runs / 2);
-    const double renderTime
-        = medianMilliseconds(renderRuns, [&] { sections = renderSections(*opened); });
+    const double renderTime = medianMilliseconds(renderRuns, [&] {
+        sections = renderInSections(*opened, Config::instance().maxPageLength(), dotsPerMillimetre);
+    });
     std::printf("render at 300 dpi: %.0f ms for %d sections (median of %d); peak memory %ld MB\n",
                 renderTime, sections, renderRuns, peakResidentMegabytes());
     return saved ? 0 : 1;
