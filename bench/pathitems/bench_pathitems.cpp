@@ -33,7 +33,6 @@ namespace {
 
 // A 36 x 46 inch poster on the wide roll.
 const QSizeF posterSize(914.4, 1168.4);
-constexpr double dotsPerMillimetre = 300.0 / 25.4;
 
 // The mixes of effects the items cycle through.
 constexpr std::array<quint16, 13> effectMixes{
@@ -124,38 +123,5 @@ int main(int argc, char **argv)
     std::printf("generated %d items in %lld ms; peak memory %ld MB\n", itemCount, timer.elapsed(),
                 peakResidentMegabytes());
 
-    bool saved = true;
-    const double saveTime
-        = medianMilliseconds(runs, [&] { saved &= savePoster(*generated, path); });
-    if (!saved) {
-        std::fprintf(stderr, "saving failed\n");
-        return 1;
-    }
-    std::printf("save: %.0f ms (median of %d), %lld bytes; peak memory %ld MB\n", saveTime, runs,
-                QFile(path).size(), peakResidentMegabytes());
-    generated.reset();
-
-    std::unique_ptr<Scene> opened;
-    const double openTime = medianMilliseconds(runs, [&] {
-        opened.reset();
-        opened = openPoster(path);
-    });
-    if (!opened || opened->canvasItems().size() != itemCount) {
-        std::fprintf(stderr, "opening failed\n");
-        return 1;
-    }
-    std::printf("open: %.0f ms (median of %d); peak memory %ld MB\n", openTime, runs,
-                peakResidentMegabytes());
-
-    const double resaveTime = medianMilliseconds(runs, [&] { saved &= savePoster(*opened, path); });
-    std::printf("save of the opened poster: %.0f ms (median of %d)\n", resaveTime, runs);
-
-    int sections = 0;
-    const int renderRuns = std::max(1, runs / 2);
-    const double renderTime = medianMilliseconds(renderRuns, [&] {
-        sections = renderInSections(*opened, Config::instance().maxPageLength(), dotsPerMillimetre);
-    });
-    std::printf("render at 300 dpi: %.0f ms for %d sections (median of %d); peak memory %ld MB\n",
-                renderTime, sections, renderRuns, peakResidentMegabytes());
-    return saved ? 0 : 1;
+    return measureRoundTrip(std::move(generated), path, runs, Config::instance().maxPageLength());
 }

@@ -1,5 +1,7 @@
 #include "posterfiles.h"
 
+#include "measurement.h"
+
 #include "document/file/posterreader.h"
 #include "document/file/posterwriter.h"
 #include "document/posterrenderer.h"
@@ -62,6 +64,47 @@ int renderInSections(Scene &scene, double sectionLength, double dotsPerMillimetr
                         QRectF(poster.left(), poster.top() + top, poster.width(), length));
     }
     return sections;
+}
+
+int measureRoundTrip(std::unique_ptr<Scene> poster, const QString &path, int runs,
+                     double sectionLength)
+{
+    const qsizetype itemCount = poster->canvasItems().size();
+    bool saved = true;
+    const double saveTime = medianMilliseconds(runs, [&] { saved &= savePoster(*poster, path); });
+    if (!saved) {
+        std::fprintf(stderr, "saving failed\n");
+        return 1;
+    }
+    std::printf("save: %.0f ms (median of %d), %lld bytes; peak memory %ld MB\n", saveTime, runs,
+                QFile(path).size(), peakResidentMegabytes());
+    poster.reset();
+
+    std::unique_ptr<Scene> opened;
+    const double openTime = medianMilliseconds(runs, [&] {
+        opened.reset();
+        opened = openPoster(path);
+    });
+    if (!opened || opened->canvasItems().size() != itemCount) {
+        std::fprintf(stderr, "opening failed\n");
+        return 1;
+    }
+    std::printf("open: %.0f ms (median of %d, %.3f ms per item); peak memory %ld MB\n", openTime,
+                runs, openTime / double(std::max<qsizetype>(1, itemCount)),
+                peakResidentMegabytes());
+
+    const double resaveTime = medianMilliseconds(runs, [&] { saved &= savePoster(*opened, path); });
+    std::printf("save of the opened poster: %.0f ms (median of %d)\n", resaveTime, runs);
+
+    constexpr double dotsPerMillimetre = 300.0 / 25.4;
+    int sections = 0;
+    const int renderRuns = std::max(1, runs / 2);
+    const double renderTime = medianMilliseconds(renderRuns, [&] {
+        sections = renderInSections(*opened, sectionLength, dotsPerMillimetre);
+    });
+    std::printf("render at 300 dpi: %.0f ms for %d sections (median of %d); peak memory %ld MB\n",
+                renderTime, sections, renderRuns, peakResidentMegabytes());
+    return saved ? 0 : 1;
 }
 
 } // namespace Benchmarking

@@ -20,4 +20,11 @@ std::unique_ptr<Scene> openPoster(const QString &path);
 // 32-bit image each at `dotsPerMillimetre`, one after another. Answers the number of sections.
 int renderInSections(Scene &scene, double sectionLength, double dotsPerMillimetre);
 
+// The figures every poster benchmark prints: the median time of saving `poster` to `path`, of
+// opening it again (which must give back every item), of saving the opened poster, and of
+// rendering it at 300 dpi in sections of `sectionLength` mm, each with the peak memory. Answers
+// the process exit status: 0, or 1 when a step failed. `poster` is released after saving.
+int measureRoundTrip(std::unique_ptr<Scene> poster, const QString &path, int runs,
+                     double sectionLength);
+
 } // namespace Benchmarking

@@ -36,7 +36,6 @@ namespace {
 
 // A 36 x 46 inch poster on the wide roll.
 const QSizeF posterSize(914.4, 1168.4);
-constexpr double dotsPerMillimetre = 300.0 / 25.4;
 
 const std::array<const char *, 4> families{"Arial", "Times New Roman", "Courier New", "Arial"};
 const std::array<const char *, 5> texts{
@@ -164,38 +163,5 @@ int main(int argc, char **argv)
     std::printf("layout of one text of %lld characters: %.0f ms\n", qlonglong(longest.size()),
                 longestTime);
 
-    bool saved = true;
-    const double saveTime
-        = medianMilliseconds(runs, [&] { saved &= savePoster(*generated, path); });
-    if (!saved) {
-        std::fprintf(stderr, "saving failed\n");
-        return 1;
-    }
-    std::printf("save: %.0f ms (median of %d), %lld bytes; peak memory %ld MB\n", saveTime, runs,
-                QFile(path).size(), peakResidentMegabytes());
-    generated.reset();
-
-    std::unique_ptr<Scene> opened;
-    const double openTime = medianMilliseconds(runs, [&] {
-        opened.reset();
-        opened = openPoster(path);
-    });
-    if (!opened || opened->canvasItems().size() != itemCount + shapeCount) {
-        std::fprintf(stderr, "opening failed\n");
-        return 1;
-    }
-    std::printf("open: %.0f ms (median of %d, %.3f ms per item); peak memory %ld MB\n", openTime,
-                runs, openTime / (itemCount + shapeCount), peakResidentMegabytes());
-
-    const double resaveTime = medianMilliseconds(runs, [&] { saved &= savePoster(*opened, path); });
-    std::printf("save of the opened poster: %.0f ms (median of %d)\n", resaveTime, runs);
-
-    int sections = 0;
-    const int renderRuns = std::max(1, runs / 2);
-    const double renderTime = medianMilliseconds(renderRuns, [&] {
-        sections = renderInSections(*opened, Config::instance().maxPageLength(), dotsPerMillimetre);
-    });
-    std::printf("render at 300 dpi: %.0f ms for %d sections (median of %d); peak memory %ld MB\n",
-                renderTime, sections, renderRuns, peakResidentMegabytes());
-    return saved ? 0 : 1;
+    return measureRoundTrip(std::move(generated), path, runs, Config::instance().maxPageLength());
 }
