@@ -1,8 +1,8 @@
 // Measures the export of a 36 x 300 inch banner of text and shapes to a PNG at 300 dpi
 // (10,800 x 90,000 pixels): the whole export, written in bands, against the bare rendering of the
 // same bands with no file, each in a child process of its own so that its peak resident memory is
-// its own. Also measures how long writing one recovery copy of a poster of many items takes,
-// since that happens on the GUI thread while the user works.
+// its own. Also measures how long writing one recovery copy of a poster of many items takes, and
+// how much of it stays on the GUI thread while the user works.
 //
 // Usage: bench_export [runs [bandKiB]]             all measurements, each in a child process
 //        bench_export bare|png|autosave [bandKiB]  one measurement in this process
@@ -14,6 +14,7 @@
 #include "recovery/recoveryfolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
@@ -165,19 +166,32 @@ int autosave()
     }
     QTemporaryDir folder;
     RecoveryFolder recovery(folder.path());
-    std::vector<qint64> times;
+    const RecoveryRecord record{QString(), QStringLiteral("Untitled"),
+                                QDateTime::currentDateTimeUtc()};
+    // The whole copy on one thread; then the part the GUI thread does (turning the poster into
+    // bytes) apart from the part left to the folder's thread (writing and flushing the files).
+    std::vector<qint64> whole, onGuiThread, onFolderThread;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
-        if (!recovery.write(
-                1, scene.get(),
-                {QString(), QStringLiteral("Untitled"), QDateTime::currentDateTimeUtc()})) {
+        if (!recovery.write(1, scene.get(), record))
             return 1;
-        }
-        times.push_back(timer.elapsed());
+        whole.push_back(timer.elapsed());
+        timer.restart();
+        if (!recovery.writeInBackground(1, scene.get(), record))
+            return 1;
+        onGuiThread.push_back(timer.elapsed());
+        timer.restart();
+        recovery.waitForWrites();
+        onFolderThread.push_back(timer.elapsed());
+        if (!recovery.backgroundErrorString().isEmpty())
+            return 1;
     }
-    std::sort(times.begin(), times.end());
-    std::printf("%lld %ld\n", times.at(times.size() / 2), peakResidentMegabytes());
+    for (auto *times : {&whole, &onGuiThread, &onFolderThread})
+        std::sort(times->begin(), times->end());
+    QFile copy(QDir(folder.path()).filePath(recovery.instanceId() + QStringLiteral("-1.tzf")));
+    std::printf("%lld %ld %lld %lld %lld\n", whole.at(2), peakResidentMegabytes(),
+                onGuiThread.at(2), onFolderThread.at(2), copy.size());
     return 0;
 }
 
@@ -254,9 +268,12 @@ int main(int argc, char **argv)
                 "thread %.2f x bare processor\n",
                 median(renderingThread), median(writingThread), busier / median(bareProcessor));
     const QStringList autosaveResult = measure(QStringLiteral("autosave"));
-    if (autosaveResult.size() >= 2) {
-        std::printf("recovery copy of 10,000 items: %s ms (median of 5), peak %s MB\n",
-                    qPrintable(autosaveResult.at(0)), qPrintable(autosaveResult.at(1).trimmed()));
+    if (autosaveResult.size() >= 5) {
+        std::printf("recovery copy of 10,000 items (%s bytes): %s ms on one thread, peak %s MB; "
+                    "GUI thread %s ms, folder's thread %s ms (medians of 5)\n",
+                    qPrintable(autosaveResult.at(4).trimmed()), qPrintable(autosaveResult.at(0)),
+                    qPrintable(autosaveResult.at(1)), qPrintable(autosaveResult.at(2)),
+                    qPrintable(autosaveResult.at(3)));
     }
     return 0;
 }
