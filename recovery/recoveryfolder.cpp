@@ -85,6 +85,8 @@ std::optional<QByteArray> RecoveryFolder::posterBytes(Scene *scene, const Poster
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     PosterWriter writer(scene, options);
+    // A recovery copy is only ever opened, never browsed.
+    writer.setPreviewIncluded(false);
     if (!writer.write(&buffer)) {
         *errorString = writer.errorString();
         return std::nullopt;

@@ -90,6 +90,11 @@ void tst_RecoveryFolder::writeRemoveAndRelease()
     const QString id = folder.instanceId();
     QCOMPARE(files(), QStringList({id + "-1.json", id + "-1.tzf", id + "-2.json", id + "-2.tzf",
                                    id + ".lock"}));
+    // Copies are written without a preview, marked as such after the two versions.
+    QFile copy(m_folder.filePath(id + "-1.tzf"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.read(12).mid(8), QByteArray(4, '\0'));
+    copy.close();
     folder.remove(1);
     QCOMPARE(files(), QStringList({id + "-2.json", id + "-2.tzf", id + ".lock"}));
     folder.release();
