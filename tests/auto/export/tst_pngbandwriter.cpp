@@ -32,7 +32,7 @@ void tst_PngBandWriter::blackAndWhiteRoundTrip()
 {
     QFETCH(int, width);
     QImage image(width, 9, QImage::Format_RGB32);
-    QRandomGenerator random(uint(width));
+    QRandomGenerator random{quint32(width)};
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, random.bounded(2) ? 0xffffffffu : 0xff000000u);
