@@ -139,8 +139,22 @@ bool packBlackAndWhite(const quint32 *pixels, int width, uchar *bits)
 {
     const __m128i whites = _mm_set1_epi32(int(white));
     const __m128i blacks = _mm_set1_epi32(int(black));
+    const __m128i ones = _mm_set1_epi32(-1);
     int x = 0;
     for (; x + 8 <= width; x += 8) {
+        // Most of a poster is paper: sixteen white pixels take one test.
+        if (x + 16 <= width) {
+            const auto *run = reinterpret_cast<const __m128i *>(pixels + x);
+            const __m128i all
+                = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(run), _mm_loadu_si128(run + 1)),
+                                _mm_and_si128(_mm_loadu_si128(run + 2), _mm_loadu_si128(run + 3)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, ones)) == 0xffff) {
+                bits[x / 8] = 0xff;
+                bits[x / 8 + 1] = 0xff;
+                x += 8;
+                continue;
+            }
+        }
         const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + x));
         const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + x + 4));
         const __m128i leftWhite = _mm_cmpeq_epi32(left, whites);

@@ -180,10 +180,10 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
         QImage &band = buffers[index % 2];
         const int top = index * bandRows;
         const int rows = std::min(bandRows, size.height() - top);
-        // The last band may use fewer of its buffer's rows.
+        // The last band may use fewer of its buffer's rows. The renderer paints the paper
+        // white over every pixel, since the image is the poster.
         QImage rowsOfBand(band.bits(), band.width(), rows, band.bytesPerLine(),
                           QImage::Format_RGB32);
-        rowsOfBand.fill(Qt::white);
         // A band wider than a tile is painted tile by tile, each an image over its columns.
         for (int left = 0; left < size.width(); left += maximumTileSide) {
             QImage tile(band.bits() + qsizetype(left) * 4,

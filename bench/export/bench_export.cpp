@@ -118,7 +118,6 @@ int bare()
     for (int top = 0; top < size.height(); top += rows) {
         QImage part(band.bits(), band.width(), std::min(rows, size.height() - top),
                     band.bytesPerLine(), QImage::Format_RGB32);
-        part.fill(Qt::white);
         QPainter painter(&part);
         painter.translate(0.0, -top);
         renderer.render(&painter, QRectF(QPointF(), QSizeF(size)), renderer.posterRect());
