@@ -13,6 +13,8 @@
 #include "items/drawingitem.h"
 #include "recovery/recoveryfolder.h"
 
+#include "measurement.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,7 +27,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -34,19 +35,15 @@
 #include <memory>
 #include <vector>
 
+using Benchmarking::median;
+using Benchmarking::peakResidentMegabytes;
+
 namespace {
 
 const QSizeF bannerSize(914.4, 7620.0);
 constexpr int dotsPerInch = 300;
 // The bytes of one band; the exporter's default unless given on the command line.
 qint64 bandBytes = PosterExporter::defaultBandBytes;
-
-long peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // Processor time in milliseconds: of the whole process, or of the calling thread alone. On a
 // loaded machine the wall clock mostly measures the other programs; processor time does not.
@@ -206,12 +203,6 @@ QStringList measure(const QString &mode)
         return {};
     }
     return QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values.at(values.size() / 2);
 }
 
 } // namespace
