@@ -74,9 +74,11 @@ void AutoSaver::saveModified()
             tab->fileName(),
             m_tabs->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&")),
             QDateTime::currentDateTimeUtc()};
-        // A copy that cannot be written is tried again next time; the user's own file is never
-        // touched, so there is nothing to warn about while they work.
-        m_folder.write(key, tab->scene(), record, PosterOptionsSettings::current());
+        // Only the poster's bytes are made here; the disk is left to the folder's thread, so
+        // typing never waits for it. A copy that cannot be written is tried again next time;
+        // the user's own file is never touched, so there is nothing to warn about while they
+        // work.
+        m_folder.writeInBackground(key, tab->scene(), record, PosterOptionsSettings::current());
     }
 }
 

@@ -28,12 +28,13 @@ public:
     RecoveryFolder &folder() { return m_folder; }
     QTimer *timer() { return &m_timer; }
 
-    // Writes a copy of every modified poster and drops the copies of saved ones.
+    // Writes a copy of every modified poster, on the recovery folder's thread, and drops the
+    // copies of saved ones.
     void saveModified();
     // Asks once, listing the posters left by programs that ended without removing them, whether
     // to restore them; restored posters open as modified tabs. Returns the tabs opened.
     QList<Tab *> offerRestore(QWidget *parent);
-    // Removes every copy, as a normal exit does.
+    // Removes every copy, as a normal exit does, once a copy being written is done.
     void release();
 
 private:

@@ -12,7 +12,10 @@
 #include <QSettings>
 
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -167,6 +170,259 @@ const PathState &Config::defaultPathState(DefaultKind kind) const
     return m_defaultPathStates[size_t(kind)];
 }
 
+// One key of the settings file: how its text is read into the configuration (a missing or
+// unusable value keeps the current one) and, for the keys the program writes, what is written.
+// Load and save both run over one table, so a key cannot be written under one name and read
+// under another.
+struct Config::SettingKey
+{
+    QString key;
+    std::function<void(Config &, const QSettings &, const QString &)> read;
+    std::function<QVariant(const Config &)> write; // empty for keys that are only read
+};
+
+namespace {
+
+using SettingKey = Config::SettingKey;
+
+// A key read by `parse` (which gives nothing for an unusable value) into `set`, and written
+// from `get`.
+template<typename Parse, typename Set, typename Get>
+SettingKey settingKey(const QString &key, Parse parse, Set set, Get get)
+{
+    return {key,
+            [=](Config &config, const QSettings &settings, const QString &name) {
+                if (const auto value = parse(settings, name))
+                    std::invoke(set, config, *value);
+            },
+            [get](const Config &config) {
+                return QVariant(std::invoke(get, config));
+            }};
+}
+
+template<typename Set, typename Get>
+SettingKey flagKey(const QString &key, Set set, Get get)
+{
+    return settingKey(key, readBool, set, get);
+}
+
+template<typename Set, typename Get>
+SettingKey intKey(const QString &key, int minimum, int maximum, Set set, Get get)
+{
+    auto parse = [=](const QSettings &settings, const QString &name) {
+        return readInt(settings, name, minimum, maximum);
+    };
+    return settingKey(key, parse, set, get);
+}
+
+template<typename Set, typename Get>
+SettingKey doubleKey(const QString &key, double minimum, double maximum, Set set, Get get)
+{
+    auto parse = [=](const QSettings &settings, const QString &name) {
+        return readDouble(settings, name, minimum, maximum);
+    };
+    return settingKey(key, parse, set, get);
+}
+
+enum class EmptyText { Accepted, Ignored };
+
+template<typename Set, typename Get>
+SettingKey textKey(const QString &key, EmptyText empty, Set set, Get get)
+{
+    auto parse = [=](const QSettings &settings, const QString &name) {
+        std::optional<QString> text = readText(settings, name);
+        if (text && empty == EmptyText::Ignored && text->trimmed().isEmpty())
+            text.reset();
+        return text;
+    };
+    return settingKey(key, parse, set, get);
+}
+
+template<typename Set, typename Get>
+SettingKey colorKey(const QString &key, bool emptyIsNone, Set set, Get get)
+{
+    auto parse = [=](const QSettings &settings, const QString &name) {
+        return readColor(settings, name, emptyIsNone);
+    };
+    auto text = [get](const Config &config) {
+        return colorToText(std::invoke(get, config));
+    };
+    return settingKey(key, parse, set, text);
+}
+
+SettingKey readOnly(SettingKey key)
+{
+    key.write = nullptr;
+    return key;
+}
+
+QString gridSizeKey(int units, Qt::Orientation side)
+{
+    const char *system = units == UnitsMillimeters ? "Metric"
+                         : units == UnitsInches    ? "Imperial"
+                                                   : "Points";
+    const char *length = side == Qt::Horizontal ? "Width" : "Height";
+    return QStringLiteral("config/gridSize%1%2").arg(QLatin1String(system), QLatin1String(length));
+}
+
+} // namespace
+
+std::vector<Config::SettingKey> Config::buildSettingKeys()
+{
+    std::vector<SettingKey> keys;
+    keys.push_back(intKey(
+        QStringLiteral("application/fontSize"), 1, 200,
+        [](Config &, int size) {
+            QFont applicationFont = QApplication::font();
+            if (size != applicationFont.pointSize()) {
+                applicationFont.setPointSize(size);
+                QApplication::setFont(applicationFont);
+            }
+        },
+        [](const Config &) { return QApplication::font().pointSize(); }));
+    for (const QString &extension : rememberedExtensions) {
+        keys.push_back(textKey(
+            QStringLiteral("dir/") + extension, EmptyText::Ignored,
+            [extension](Config &config, const QString &directory) {
+                if (directory != config.m_directories.value(extension))
+                    config.setDirectoryFor(extension, directory);
+            },
+            [extension](const Config &config) { return config.m_directories.value(extension); }));
+    }
+
+    keys.push_back(intKey(QStringLiteral("config/autosaveMinutes"), minimumAutosaveMinutes,
+                          maximumAutosaveMinutes, &Config::setAutosaveMinutes,
+                          &Config::autosaveMinutes));
+    // Paper and ink are written as chosen, not as the white and black of an attached printer.
+    keys.push_back(colorKey(QStringLiteral("color/paper"), false, &Config::setPaperColor,
+                            [](const Config &) { return display().chosenPaperColor(); }));
+    keys.push_back(colorKey(QStringLiteral("color/ink"), false, &Config::setInkColor,
+                            [](const Config &) { return display().chosenInkColor(); }));
+    keys.push_back(
+        colorKey(QStringLiteral("color/grid"), true, &Config::setGridColor, &Config::gridColor));
+    keys.push_back(colorKey(QStringLiteral("color/margin"), true, &Config::setMarginColor,
+                            &Config::marginColor));
+    keys.push_back(colorKey(QStringLiteral("color/primarySelection"), false,
+                            &Config::setPrimarySelectionColor, &Config::primarySelectionColor));
+    keys.push_back(colorKey(QStringLiteral("color/secondarySelection"), false,
+                            &Config::setSecondarySelectionColor, &Config::secondarySelectionColor));
+    keys.push_back(colorKey(QStringLiteral("color/groupSelection"), false,
+                            &Config::setGroupSelectionColor, &Config::groupSelectionColor));
+    keys.push_back(colorKey(QStringLiteral("color/multipleSelection"), false,
+                            &Config::setMultipleSelectionColor, &Config::multipleSelectionColor));
+
+    keys.push_back(intKey(QStringLiteral("config/units"), UnitsInches, UnitsMillimeters,
+                          &Config::setUnits, &Config::units));
+    keys.push_back(flagKey(QStringLiteral("config/barcodeEscape"), &Config::setBarcodeEscape,
+                           &Config::isBarcodeEscape));
+    keys.push_back(textKey(QStringLiteral("config/codabarStartStop"), EmptyText::Accepted,
+                           &Config::setCodabarStartStop, &Config::codabarStartStop));
+    keys.push_back(textKey(QStringLiteral("config/resourceDB"), EmptyText::Ignored,
+                           &Config::setResourceDB, &Config::resourceDB));
+    keys.push_back(intKey(QStringLiteral("config/offsetH"), -100000, 100000, &Config::setOffsetH,
+                          &Config::offsetH));
+    keys.push_back(intKey(QStringLiteral("config/offsetV"), -100000, 100000, &Config::setOffsetV,
+                          &Config::offsetV));
+
+    // Each side of a spacing is its own key; a side is taken only when the whole size is usable.
+    for (const int units : {UnitsMillimeters, UnitsInches, UnitsPoints}) {
+        for (const Qt::Orientation side : {Qt::Horizontal, Qt::Vertical}) {
+            auto length = [side](QSizeF &size) -> qreal & {
+                return side == Qt::Horizontal ? size.rwidth() : size.rheight();
+            };
+            keys.push_back(doubleKey(
+                gridSizeKey(units, side), 0.0,
+                ::fromMillimeters(units, maximumGridSpacingMillimeters),
+                [units, length](Config &config, double value) {
+                    QSizeF size = config.gridSizeFor(units);
+                    length(size) = value;
+                    if (isValidGridSize(units, size))
+                        config.setGridSizeFor(units, size);
+                },
+                [units, length](const Config &config) {
+                    QSizeF size = config.gridSizeFor(units);
+                    return length(size);
+                }));
+        }
+    }
+
+    keys.push_back(flagKey(QStringLiteral("config/snapToGrid"), &Config::setSnapToGrid,
+                           &Config::isSnapToGrid));
+    keys.push_back(flagKey(QStringLiteral("config/showRulers"), &Config::setShowRulers,
+                           &Config::isShowRulers));
+    keys.push_back(flagKey(QStringLiteral("config/splashScreen"), &Config::setSplashScreen,
+                           &Config::isSplashScreen));
+    keys.push_back(flagKey(QStringLiteral("config/onlineHelp"), &Config::setOnlineHelp,
+                           &Config::isOnlineHelp));
+    keys.push_back(flagKey(QStringLiteral("config/colorGraphics"), &Config::setColorGraphics,
+                           &Config::isColorGraphics));
+    keys.push_back(
+        flagKey(QStringLiteral("config/showGrid"), &Config::setShowGrid, &Config::isShowGrid));
+
+    // Tuning keys: read when the file holds them, never written.
+    keys.push_back(readOnly(flagKey(
+        QStringLiteral("config/groupRotate"),
+        [](Config &, bool rotate) { display().setGroupRotate(rotate); }, &Config::isGroupRotate)));
+    keys.push_back(readOnly(flagKey(
+        QStringLiteral("config/selectionGroup"),
+        [](Config &config, bool group) { config.m_selectionGroup = group; },
+        &Config::isSelectionGroup)));
+    keys.push_back(readOnly(doubleKey(
+        QStringLiteral("config/maxPageLength"), 1.0, maximumPageLengthMillimeters,
+        [](Config &config, double length) { config.m_maxPageLength = length; },
+        &Config::maxPageLength)));
+    keys.push_back(readOnly(intKey(
+        QStringLiteral("config/maxChunkLength"), 1, maximumChunkLength,
+        [](Config &config, int length) { config.m_maxChunkLength = length; },
+        &Config::maxChunkLength)));
+    for (int index = 0; index < int(std::tuple_size_v<decltype(m_commands)>); ++index) {
+        keys.push_back(readOnly(textKey(
+            QStringLiteral("config/command%1").arg(index), EmptyText::Accepted,
+            [index](Config &config, const QString &text) { config.m_commands[index] = text; },
+            [index](const Config &config) { return config.command(index); })));
+    }
+
+    // The default font is one value kept under five keys; each key changes its own attribute,
+    // and load announces the font once.
+    auto fontAttribute = [](auto apply, auto get) {
+        return std::pair{
+            [apply](Config &config, auto value) { apply(config.m_defaultFont, value); },
+            [get](const Config &config) {
+                return get(config.m_defaultFont);
+            }};
+    };
+    const auto [setFamily, family]
+        = fontAttribute([](QFont &font, const QString &value) { font.setFamily(value); },
+                        [](const QFont &font) { return font.family(); });
+    keys.push_back(
+        textKey(QStringLiteral("config/fontFamily"), EmptyText::Ignored, setFamily, family));
+    const auto [setSize, size]
+        = fontAttribute([](QFont &font, double value) { font.setPointSizeF(value); },
+                        [](const QFont &font) { return font.pointSizeF(); });
+    keys.push_back(doubleKey(QStringLiteral("config/fontSize"), 0.5, 20000.0, setSize, size));
+    const auto [setWeight, weight] = fontAttribute(
+        [](QFont &font, int value) { font.setWeight(FontWeight::fromSettings(value)); },
+        [](const QFont &font) { return FontWeight::toSettings(font.weight()); });
+    keys.push_back(intKey(QStringLiteral("config/fontWeight"), 0, 99, setWeight, weight));
+    const auto [setItalic, italic] = fontAttribute(
+        [](QFont &font, bool value) {
+            font.setStyle(value ? QFont::StyleItalic : QFont::StyleNormal);
+        },
+        [](const QFont &font) { return font.style() != QFont::StyleNormal; });
+    keys.push_back(flagKey(QStringLiteral("config/fontItalic"), setItalic, italic));
+    const auto [setUnderline, underline]
+        = fontAttribute([](QFont &font, bool value) { font.setUnderline(value); },
+                        [](const QFont &font) { return font.underline(); });
+    keys.push_back(flagKey(QStringLiteral("config/fontUnderline"), setUnderline, underline));
+    return keys;
+}
+
+const std::vector<Config::SettingKey> &Config::settingKeys()
+{
+    static const std::vector<SettingKey> keys = buildSettingKeys();
+    return keys;
+}
+
 void Config::load()
 {
     QSettings settings = openSettingsStore();
@@ -174,154 +430,11 @@ void Config::load()
         save();
         return;
     }
-
-    if (const auto size = readInt(settings, QStringLiteral("application/fontSize"), 1, 200)) {
-        QFont applicationFont = QApplication::font();
-        if (*size != applicationFont.pointSize()) {
-            applicationFont.setPointSize(*size);
-            QApplication::setFont(applicationFont);
-        }
-    }
-    loadDirectories(settings);
-    loadColors(settings);
-    loadOptions(settings);
-    loadGridSizes(settings);
-    loadPrintTuning(settings);
-    loadDefaultFont(settings);
-}
-
-void Config::loadDirectories(QSettings &settings)
-{
-    for (const QString &extension : rememberedExtensions) {
-        const std::optional<QString> directory
-            = readText(settings, QStringLiteral("dir/") + extension);
-        if (directory && !directory->isEmpty() && *directory != m_directories.value(extension))
-            setDirectoryFor(extension, *directory);
-    }
-}
-
-void Config::loadColors(QSettings &settings)
-{
-    struct ColorKey
-    {
-        const char *key;
-        void (Config::*setter)(const QColor &);
-        bool emptyIsNone;
-    };
-    static const ColorKey colorKeys[] = {
-        {"color/paper", &Config::setPaperColor, false},
-        {"color/ink", &Config::setInkColor, false},
-        {"color/grid", &Config::setGridColor, true},
-        {"color/margin", &Config::setMarginColor, true},
-        {"color/primarySelection", &Config::setPrimarySelectionColor, false},
-        {"color/secondarySelection", &Config::setSecondarySelectionColor, false},
-        {"color/groupSelection", &Config::setGroupSelectionColor, false},
-        {"color/multipleSelection", &Config::setMultipleSelectionColor, false},
-    };
-    for (const ColorKey &entry : colorKeys) {
-        if (const auto color = readColor(settings, QLatin1String(entry.key), entry.emptyIsNone))
-            (this->*entry.setter)(*color);
-    }
-}
-
-void Config::loadOptions(QSettings &settings)
-{
-    if (const auto minutes = readInt(settings, QStringLiteral("config/autosaveMinutes"),
-                                     minimumAutosaveMinutes, maximumAutosaveMinutes))
-        setAutosaveMinutes(*minutes);
-    if (const auto units
-        = readInt(settings, QStringLiteral("config/units"), UnitsInches, UnitsMillimeters))
-        setUnits(*units);
-    if (const auto escape = readBool(settings, QStringLiteral("config/barcodeEscape")))
-        setBarcodeEscape(*escape);
-    if (const auto startStop = readText(settings, QStringLiteral("config/codabarStartStop")))
-        setCodabarStartStop(*startStop);
-    if (const auto path = readText(settings, QStringLiteral("config/resourceDB"));
-        path && !path->isEmpty())
-        setResourceDB(*path);
-    if (const auto offset = readInt(settings, QStringLiteral("config/offsetH"), -100000, 100000))
-        setOffsetH(*offset);
-    if (const auto offset = readInt(settings, QStringLiteral("config/offsetV"), -100000, 100000))
-        setOffsetV(*offset);
-
-    struct FlagKey
-    {
-        const char *key;
-        void (Config::*setter)(bool);
-    };
-    static const FlagKey flagKeys[] = {
-        {"config/snapToGrid", &Config::setSnapToGrid},
-        {"config/showRulers", &Config::setShowRulers},
-        {"config/splashScreen", &Config::setSplashScreen},
-        {"config/onlineHelp", &Config::setOnlineHelp},
-        {"config/colorGraphics", &Config::setColorGraphics},
-        {"config/showGrid", &Config::setShowGrid},
-    };
-    for (const FlagKey &entry : flagKeys) {
-        if (const auto value = readBool(settings, QLatin1String(entry.key)))
-            (this->*entry.setter)(*value);
-    }
-    // These two are only ever read; they have no setter.
-    if (const auto rotate = readBool(settings, QStringLiteral("config/groupRotate")))
-        display().setGroupRotate(*rotate);
-    if (const auto selectionGroup = readBool(settings, QStringLiteral("config/selectionGroup")))
-        m_selectionGroup = *selectionGroup;
-}
-
-void Config::loadGridSizes(QSettings &settings)
-{
-    struct GridKeys
-    {
-        int units;
-        const char *widthKey;
-        const char *heightKey;
-    };
-    static const GridKeys gridKeys[] = {
-        {UnitsMillimeters, "config/gridSizeMetricWidth", "config/gridSizeMetricHeight"},
-        {UnitsInches, "config/gridSizeImperialWidth", "config/gridSizeImperialHeight"},
-        {UnitsPoints, "config/gridSizePointsWidth", "config/gridSizePointsHeight"},
-    };
-    for (const GridKeys &entry : gridKeys) {
-        QSizeF size = gridSizeFor(entry.units);
-        const double maximum = ::fromMillimeters(entry.units, maximumGridSpacingMillimeters);
-        if (const auto width = readDouble(settings, QLatin1String(entry.widthKey), 0.0, maximum))
-            size.setWidth(*width);
-        if (const auto height = readDouble(settings, QLatin1String(entry.heightKey), 0.0, maximum))
-            size.setHeight(*height);
-        if (isValidGridSize(entry.units, size))
-            setGridSizeFor(entry.units, size);
-    }
-}
-
-void Config::loadPrintTuning(QSettings &settings)
-{
-    if (const auto length = readDouble(settings, QStringLiteral("config/maxPageLength"), 1.0,
-                                       maximumPageLengthMillimeters))
-        m_maxPageLength = *length;
-    if (const auto length
-        = readInt(settings, QStringLiteral("config/maxChunkLength"), 1, maximumChunkLength))
-        m_maxChunkLength = *length;
-    for (int index = 0; index < int(m_commands.size()); ++index) {
-        if (const auto text = readText(settings, QStringLiteral("config/command%1").arg(index)))
-            m_commands[index] = *text;
-    }
-}
-
-void Config::loadDefaultFont(QSettings &settings)
-{
-    QFont font = m_defaultFont;
-    if (const auto family = readText(settings, QStringLiteral("config/fontFamily"));
-        family && !family->trimmed().isEmpty())
-        font.setFamily(*family);
-    if (const auto size = readDouble(settings, QStringLiteral("config/fontSize"), 0.5, 20000.0))
-        font.setPointSizeF(*size);
-    if (const auto weight = readInt(settings, QStringLiteral("config/fontWeight"), 0, 99))
-        font.setWeight(FontWeight::fromSettings(*weight));
-    if (const auto italic = readBool(settings, QStringLiteral("config/fontItalic")))
-        font.setStyle(*italic ? QFont::StyleItalic : QFont::StyleNormal);
-    if (const auto underline = readBool(settings, QStringLiteral("config/fontUnderline")))
-        font.setUnderline(*underline);
-    setDefaultFont(font);
+    const QFont fontBefore = m_defaultFont;
+    for (const SettingKey &entry : settingKeys())
+        entry.read(*this, settings, entry.key);
+    if (m_defaultFont != fontBefore)
+        Q_EMIT defaultFontChanged(m_defaultFont);
 }
 
 bool Config::save() const
@@ -329,51 +442,10 @@ bool Config::save() const
     QSettings settings = openSettingsStore();
     if (!settings.isWritable())
         return false;
-
-    settings.setValue(QStringLiteral("application/fontSize"), QApplication::font().pointSize());
-    for (const QString &extension : rememberedExtensions)
-        settings.setValue(QStringLiteral("dir/") + extension, m_directories.value(extension));
-
-    settings.setValue(QStringLiteral("config/autosaveMinutes"), m_autosaveMinutes);
-    settings.setValue(QStringLiteral("color/paper"), colorToText(display().chosenPaperColor()));
-    settings.setValue(QStringLiteral("color/ink"), colorToText(display().chosenInkColor()));
-    settings.setValue(QStringLiteral("color/grid"), colorToText(display().gridColor()));
-    settings.setValue(QStringLiteral("color/margin"), colorToText(display().marginColor()));
-    settings.setValue(QStringLiteral("color/primarySelection"),
-                      colorToText(display().primarySelectionColor()));
-    settings.setValue(QStringLiteral("color/secondarySelection"),
-                      colorToText(display().secondarySelectionColor()));
-    settings.setValue(QStringLiteral("color/groupSelection"),
-                      colorToText(display().groupSelectionColor()));
-    settings.setValue(QStringLiteral("color/multipleSelection"),
-                      colorToText(display().multipleSelectionColor()));
-
-    settings.setValue(QStringLiteral("config/units"), m_units);
-    settings.setValue(QStringLiteral("config/barcodeEscape"), m_barcodeEscape);
-    settings.setValue(QStringLiteral("config/codabarStartStop"), m_codabarStartStop);
-    settings.setValue(QStringLiteral("config/resourceDB"), m_resourceDB);
-    settings.setValue(QStringLiteral("config/offsetH"), m_offsetH);
-    settings.setValue(QStringLiteral("config/offsetV"), m_offsetV);
-    settings.setValue(QStringLiteral("config/gridSizeMetricWidth"), m_gridSizeMetric.width());
-    settings.setValue(QStringLiteral("config/gridSizeMetricHeight"), m_gridSizeMetric.height());
-    settings.setValue(QStringLiteral("config/gridSizeImperialWidth"), m_gridSizeImperial.width());
-    settings.setValue(QStringLiteral("config/gridSizeImperialHeight"), m_gridSizeImperial.height());
-    settings.setValue(QStringLiteral("config/gridSizePointsWidth"), m_gridSizePoints.width());
-    settings.setValue(QStringLiteral("config/gridSizePointsHeight"), m_gridSizePoints.height());
-    settings.setValue(QStringLiteral("config/snapToGrid"), display().isSnapToGrid());
-    settings.setValue(QStringLiteral("config/showRulers"), m_showRulers);
-    settings.setValue(QStringLiteral("config/splashScreen"), m_splashScreen);
-    settings.setValue(QStringLiteral("config/onlineHelp"), m_onlineHelp);
-    settings.setValue(QStringLiteral("config/colorGraphics"), m_colorGraphics);
-    settings.setValue(QStringLiteral("config/showGrid"), m_showGrid);
-
-    settings.setValue(QStringLiteral("config/fontFamily"), m_defaultFont.family());
-    settings.setValue(QStringLiteral("config/fontSize"), m_defaultFont.pointSizeF());
-    settings.setValue(QStringLiteral("config/fontWeight"),
-                      FontWeight::toSettings(m_defaultFont.weight()));
-    settings.setValue(QStringLiteral("config/fontItalic"),
-                      m_defaultFont.style() != QFont::StyleNormal);
-    settings.setValue(QStringLiteral("config/fontUnderline"), m_defaultFont.underline());
+    for (const SettingKey &entry : settingKeys()) {
+        if (entry.write)
+            settings.setValue(entry.key, entry.write(*this));
+    }
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class QPrinter;
 
@@ -171,6 +172,9 @@ public:
     static constexpr double maximumPageLengthMillimeters = 10000.0;
     static constexpr int maximumChunkLength = 100000;
 
+    // One key of the settings file with its reader and writer.
+    struct SettingKey;
+
 Q_SIGNALS:
     void unitsChangedSignal(int iUnits);
     void colorsChangedSignal();
@@ -181,12 +185,8 @@ Q_SIGNALS:
 private:
     explicit Config(QObject *parent = nullptr);
 
-    void loadDirectories(QSettings &settings);
-    void loadColors(QSettings &settings);
-    void loadOptions(QSettings &settings);
-    void loadGridSizes(QSettings &settings);
-    void loadPrintTuning(QSettings &settings);
-    void loadDefaultFont(QSettings &settings);
+    static std::vector<SettingKey> buildSettingKeys();
+    static const std::vector<SettingKey> &settingKeys();
     void publishBarcodeSettings() const;
     void buildDefaultPathStates();
     static bool isValidGridSize(int units, const QSizeF &size);

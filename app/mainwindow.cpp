@@ -714,7 +714,7 @@ void MainWindow::on_actVertical_toggled(bool bOn)
 void MainWindow::on_actNew_triggered()
 {
     DlgNewPoster dialog(this);
-    switch (dialog.exec()) {
+    switch (Dialogs::execDialog(&dialog)) {
     case DlgNewPoster::NewPoster:
         if (Tab *tab = m_designTabs->newPoster(dialog.designSize(), dialog.orientation(),
                                                dialog.margins(), dialog.paperWidth())) {
@@ -762,7 +762,7 @@ void MainWindow::on_actExport_triggered()
     ExportDialog dialog(
         QDir(config.directoryFor(QStringLiteral("export"))).filePath(name + QStringLiteral(".pdf")),
         this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Dialogs::execDialog(&dialog) != QDialog::Accepted)
         return;
     const QString path = QFileInfo(dialog.path()).absoluteFilePath();
     if (QFileInfo::exists(path)
@@ -970,7 +970,7 @@ void MainWindow::on_actExportToVFF_triggered()
 void MainWindow::on_actAbout_triggered()
 {
     AboutDialog dialog(this);
-    dialog.exec();
+    Dialogs::execDialog(&dialog);
     updateActionsSlot();
 }
 
@@ -990,7 +990,7 @@ void MainWindow::on_actOptions_triggered()
 {
     Config &config = Config::instance();
     OptionsDialog dialog(this);
-    dialog.exec();
+    Dialogs::execDialog(&dialog);
     // The dialog may have changed the rulers and the grid without the commands hearing of it.
     showRulersChangedSlot(config.isShowRulers());
     setActionChecked(QStringLiteral("actSnapToGrid"), config.isSnapToGrid());
@@ -1068,7 +1068,7 @@ void MainWindow::showItemMenu(CanvasItem *item, const QPoint &screenPos)
     menu.setObjectName(QStringLiteral("itemMenu"));
     menu.addAction(dimensions);
     menu.addAction(lock);
-    menu.exec(screenPos, dimensions);
+    Dialogs::execMenu(&menu, screenPos, dimensions);
     m_contextItem = nullptr;
     dimensions->setEnabled(dimensionsEnabled);
     lock->setEnabled(lockEnabled);
@@ -1122,7 +1122,7 @@ void MainWindow::on_actDimensions_triggered()
         = item->graphicsItem()->type() != GroupItemType || Config::instance().isGroupRotate();
     DimensionsDialog dialog(this);
     dialog.setItemGeometry(item->geometry(), Config::instance().units(), editable, sizeEditable);
-    if (dialog.exec() != QDialog::Accepted || dialog.changeMask() == 0)
+    if (Dialogs::execDialog(&dialog) != QDialog::Accepted || dialog.changeMask() == 0)
         return;
     const ItemGeometry geometry = dialog.itemGeometry();
     const uint mask = dialog.changeMask();

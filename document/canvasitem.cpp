@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QVector3D>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -558,6 +559,22 @@ void CanvasItem::copyCommonFrom(const CanvasItem &other)
     setRotation(other.rotation());
     // The help text is part of the item's record, so a copy keeps it too.
     m_helpText = other.m_helpText;
+}
+
+void CanvasItem::fitAsNewItem(const QSizeF &posterSize)
+{
+    // An empty item has no size to scale from; a factor from it would be infinite and make the
+    // saved poster unreadable.
+    const QSizeF current = size();
+    if (!(current.width() > 0.0) || !(current.height() > 0.0) || !(posterSize.width() > 0.0)
+        || !(posterSize.height() > 0.0)) {
+        return;
+    }
+    const double factor
+        = 0.25
+          * std::min(posterSize.width() / current.width(), posterSize.height() / current.height());
+    if (std::isfinite(factor) && factor > 0.0)
+        scaleBy(factor, factor);
 }
 
 void CanvasItem::fitToPoster(Qt::Orientation direction, double length)

@@ -153,6 +153,10 @@ public:
     void moveTranslationIntoPosition();
     // Scales the item to fill the poster's height (Qt::Vertical) or width, centred across.
     void fitToPoster(Qt::Orientation direction, double length);
+    // Gives a newly inserted item its first size on a poster of `posterSize`: by default a
+    // quarter of the poster's shorter side, scaled uniformly; kinds with a size of their own
+    // (text, pictures, groups) keep it.
+    virtual void fitAsNewItem(const QSizeF &posterSize);
     bool inTemporaryGroup() const;
     bool inPermanentGroup() const;
 

@@ -35,7 +35,9 @@ public:
     // painter's current coordinates). The painter's own transform applies on top: a caller turns
     // a section by rotating the painter, and paints a band of a large image by translating it.
     // Only what falls inside the painter's device (or its clip) is painted, so a band costs what
-    // it shows; bands of one image give the same pixels as one whole render.
+    // it shows; bands of one image give the same pixels as one whole render. The one exception
+    // is a hairline (a zero-width pen): Qt steps it from where it enters the image, so where it
+    // crosses a band's edge it may take the other of two pixels it passes between.
     void render(QPainter *painter, const QRectF &target, const QRectF &source) const;
 
     // The map from poster millimetres onto `target`: `source`'s corners onto `target`'s.

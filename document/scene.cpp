@@ -546,29 +546,8 @@ void Scene::endOperationBatch()
 
 void Scene::fitNewItem(CanvasItem *item)
 {
-    if (!item)
-        return;
-    switch (item->graphicsItem()->type()) {
-    case TextItemType:
-    case PixmapItemType:
-    case GroupItemType:
-        return;
-    case CalendarItemType:
-        item->setSize(QSizeF(m_width - 50.8, m_height - 50.8));
-        return;
-    default:
-        break;
-    }
-    // An empty item has no size to scale from; a factor from it would be infinite and make the
-    // saved poster unreadable.
-    const QSizeF current = item->size();
-    if (!(current.width() > 0.0) || !(current.height() > 0.0) || !(m_width > 0.0)
-        || !(m_height > 0.0)) {
-        return;
-    }
-    const double factor = 0.25 * std::min(m_width / current.width(), m_height / current.height());
-    if (std::isfinite(factor) && factor > 0.0)
-        item->scaleBy(factor, factor);
+    if (item)
+        item->fitAsNewItem(QSizeF(m_width, m_height));
 }
 
 void Scene::selectAll()

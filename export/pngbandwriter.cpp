@@ -5,8 +5,13 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // libpng reports errors by jumping back to the last setjmp; the calls live in small functions
 // that hold nothing needing destruction, so the jump skips no destructor.
@@ -89,36 +94,93 @@ bool writeEnd(png_structp png, png_infop info)
 constexpr quint32 white = 0xffffffffu;
 constexpr quint32 black = 0xff000000u;
 
-// Packs a row of black and white RGB32 pixels into bits, white as 1 and the leftmost pixel in
-// the highest bit; false at the first pixel of another colour. Runs of white, the most of a
-// poster, are checked eight bytes at a time.
+// Packs up to eight black and white pixels into the bits of a byte, white as 1 and the leftmost
+// pixel in the highest bit; false at a pixel of another colour.
+bool packFew(const quint32 *pixels, int count, uchar *bits)
+{
+    uchar packed = 0;
+    for (int index = 0; index < count; ++index) {
+        const quint32 pixel = pixels[index];
+        if (pixel == white)
+            packed |= uchar(0x80u >> index);
+        else if (pixel != black)
+            return false;
+    }
+    *bits = packed;
+    return true;
+}
+
+#if defined(__SSE2__)
+// The byte with the bits of `value` in the opposite order.
+constexpr uchar reversedBits(unsigned value)
+{
+    unsigned reversed = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        reversed |= ((value >> bit) & 1u) << (7 - bit);
+    return uchar(reversed);
+}
+
+struct ReversedBits
+{
+    uchar table[256];
+    constexpr ReversedBits()
+        : table()
+    {
+        for (unsigned value = 0; value < 256; ++value)
+            table[value] = reversedBits(value);
+    }
+};
+
+constexpr ReversedBits reversed;
+
+// Eight pixels at a time compared with white and black at once; the comparison masks give the
+// bits directly. Packing runs over every pixel of the image, so it is as costly as rendering.
 bool packBlackAndWhite(const quint32 *pixels, int width, uchar *bits)
 {
+    const __m128i whites = _mm_set1_epi32(int(white));
+    const __m128i blacks = _mm_set1_epi32(int(black));
+    const __m128i ones = _mm_set1_epi32(-1);
     int x = 0;
-    for (int byte = 0; x < width; ++byte) {
-        if (x + 8 <= width) {
-            quint64 pairs[4];
-            std::memcpy(pairs, pixels + x, sizeof pairs);
-            if ((pairs[0] & pairs[1] & pairs[2] & pairs[3]) == ~quint64(0)) {
-                bits[byte] = 0xff;
+    for (; x + 8 <= width; x += 8) {
+        // Most of a poster is paper: sixteen white pixels take one test.
+        if (x + 16 <= width) {
+            const auto *run = reinterpret_cast<const __m128i *>(pixels + x);
+            const __m128i all
+                = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(run), _mm_loadu_si128(run + 1)),
+                                _mm_and_si128(_mm_loadu_si128(run + 2), _mm_loadu_si128(run + 3)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, ones)) == 0xffff) {
+                bits[x / 8] = 0xff;
+                bits[x / 8 + 1] = 0xff;
                 x += 8;
                 continue;
             }
         }
-        uchar packed = 0;
-        for (int bit = 7; bit >= 0; --bit, ++x) {
-            if (x >= width)
-                break;
-            const quint32 pixel = pixels[x];
-            if (pixel == white)
-                packed |= uchar(1u << bit);
-            else if (pixel != black)
-                return false;
-        }
-        bits[byte] = packed;
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + x));
+        const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + x + 4));
+        const __m128i leftWhite = _mm_cmpeq_epi32(left, whites);
+        const __m128i rightWhite = _mm_cmpeq_epi32(right, whites);
+        const __m128i known
+            = _mm_and_si128(_mm_or_si128(leftWhite, _mm_cmpeq_epi32(left, blacks)),
+                            _mm_or_si128(rightWhite, _mm_cmpeq_epi32(right, blacks)));
+        if (_mm_movemask_epi8(known) != 0xffff)
+            return false;
+        // The masks hold the leftmost pixel in their lowest bit.
+        const int lanes = _mm_movemask_ps(_mm_castsi128_ps(leftWhite))
+                          | (_mm_movemask_ps(_mm_castsi128_ps(rightWhite)) << 4);
+        bits[x / 8] = reversed.table[lanes];
+    }
+    return x == width || packFew(pixels + x, width - x, bits + x / 8);
+}
+#else
+bool packBlackAndWhite(const quint32 *pixels, int width, uchar *bits)
+{
+    for (int x = 0; x < width; x += 8) {
+        if (!packFew(pixels + x, std::min(8, width - x), bits + x / 8))
+            return false;
     }
     return true;
 }
+#endif
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "export/posterexporter.h"
 
+#include "export/backgroundbandwriter.h"
 #include "export/pngbandwriter.h"
 
 #include "document/posterrenderer.h"
@@ -159,19 +160,30 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
         return fail(writer.errorString());
 
     const int bandRows = std::min(size.height(), bandRowsFor(size.width(), m_bandBytes));
-    QImage band(size.width(), bandRows, QImage::Format_RGB32);
-    if (band.isNull())
-        return fail(tr("Not enough memory to export the poster."));
     const int bands = (size.height() + bandRows - 1) / bandRows;
+    // Two buffers: one is rendered while the other is packed and compressed.
+    QImage buffers[2];
+    for (int index = 0; index < std::min(bands, 2); ++index) {
+        buffers[index] = QImage(size.width(), bandRows, QImage::Format_RGB32);
+        if (buffers[index].isNull())
+            return fail(tr("Not enough memory to export the poster."));
+    }
     PosterRenderer renderer(m_scene);
     const QRectF target(QPointF(0.0, 0.0), QSizeF(size));
+    BackgroundBandWriter background(&writer);
+    auto bandFailed = [&] {
+        background.wait();
+        *foundColour = writer.foundColour();
+        return fail(writer.errorString());
+    };
     for (int index = 0; index < bands; ++index) {
+        QImage &band = buffers[index % 2];
         const int top = index * bandRows;
         const int rows = std::min(bandRows, size.height() - top);
-        // Every band paints into the one buffer; the last band may use fewer of its rows.
+        // The last band may use fewer of its buffer's rows. The renderer paints the paper
+        // white over every pixel, since the image is the poster.
         QImage rowsOfBand(band.bits(), band.width(), rows, band.bytesPerLine(),
                           QImage::Format_RGB32);
-        rowsOfBand.fill(Qt::white);
         // A band wider than a tile is painted tile by tile, each an image over its columns.
         for (int left = 0; left < size.width(); left += maximumTileSide) {
             QImage tile(band.bits() + qsizetype(left) * 4,
@@ -181,13 +193,13 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
             painter.translate(-left, -top);
             renderer.render(&painter, target, renderer.posterRect());
         }
-        if (!writer.writeBand(rowsOfBand)) {
-            *foundColour = writer.foundColour();
-            return fail(writer.errorString());
-        }
+        if (!background.write(rowsOfBand))
+            return bandFailed();
         if (!reportProgress(index + 1, bands))
             return false;
     }
+    if (!background.wait())
+        return bandFailed();
     if (!writer.finish())
         return fail(writer.errorString());
     return true;

@@ -32,8 +32,10 @@ public:
     // Qt paints no further than 32,767 pixels from an image's origin, so bands and the tiles a
     // band is painted in stay well within that.
     static constexpr int maximumTileSide = 16384;
-    // By default a PNG band holds at most this many bytes of RGB32 pixels.
-    static constexpr qint64 defaultBandBytes = 48 * 1024 * 1024;
+    // By default a PNG band holds at most this many bytes of RGB32 pixels. Small bands stay in
+    // the processor's cache between rendering and packing, which costs less than the extra
+    // painting of items that cross more bands.
+    static constexpr qint64 defaultBandBytes = 4 * 1024 * 1024;
 
     // The format for a file name's extension in any letter case, if it is one of the three.
     static std::optional<Format> formatForPath(const QString &path);
@@ -51,7 +53,8 @@ public:
 
     void setDotsPerInch(int dotsPerInch) { m_dotsPerInch = dotsPerInch; }
     int dotsPerInch() const { return m_dotsPerInch; }
-    // The memory a PNG band may take; the export holds one band at a time.
+    // The memory a PNG band may take; the export holds two bands, one rendered while the other
+    // is written.
     void setBandBytes(qint64 bytes) { m_bandBytes = bytes; }
     // Called after each band or page with the parts done and the parts in all; answering false
     // cancels the export.

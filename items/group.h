@@ -43,6 +43,7 @@ public:
     void setPosition(const QPointF &position) override;
     QSizeF size() const override;
     void setSize(const QSizeF &size) override;
+    void fitAsNewItem(const QSizeF &) override {}
     bool rebuild() override;
     void setLayer(int layerId, double layerZ) override;
     void setOutputMode(bool on) override;

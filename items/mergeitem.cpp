@@ -4,6 +4,8 @@
 
 #include <QDataStream>
 
+#include <limits>
+
 MergeItem::MergeItem(Layer *layer)
     : PathItem(layer)
 {}
@@ -15,7 +17,8 @@ bool MergeItem::readBody(QDataStream &stream, uint version)
     if (!PathItem::readBody(stream, version))
         return false;
     QString content, extraText, fieldName;
-    if (!BoundedRead::readString(stream, content) || !BoundedRead::readString(stream, extraText)
+    if (!BoundedRead::readString(stream, content, maximumContentLength())
+        || !BoundedRead::readString(stream, extraText)
         || !BoundedRead::readString(stream, fieldName))
         return false;
     setContent(content);
@@ -48,6 +51,12 @@ void MergeItem::setFieldName(const QString &name)
 void MergeItem::setExtraText(const QString &text)
 {
     m_extraText = text;
+}
+
+qsizetype MergeItem::maximumContentLength() const
+{
+    // Bounded by the bytes the record holds alone.
+    return std::numeric_limits<qint32>::max();
 }
 
 void MergeItem::setContent(const QString &content)

@@ -23,6 +23,8 @@ public:
     virtual void setExtraText(const QString &text);
     virtual QString content() const { return m_content; }
     virtual void setContent(const QString &content);
+    // The longest content a record may hold, in UTF-16 code units; a longer one is damage.
+    virtual qsizetype maximumContentLength() const;
 
 protected:
     // Copies the three strings as they are, without the side effects of the setters.

@@ -76,13 +76,13 @@ QPointF cubicPoint(const QPointF &start, const QPointF &control1, const QPointF 
 // The length along the path with every curve measured over a fixed number of chords. Qt's own
 // measure subdivides until it is exact, which takes seconds on curves with far-off control points
 // from a damaged file; a fixed count is as good for telling a path of a millimetre from a longer
-// one.
-double approximateLength(const QPainterPath &path)
+// one. The measure stops once it passes `limit`, since callers only ask whether a path is longer.
+double approximateLength(const QPainterPath &path, double limit)
 {
     constexpr int chordsPerCurve = 16;
     double length = 0.0;
     QPointF current;
-    for (int i = 0; i < path.elementCount(); ++i) {
+    for (int i = 0; i < path.elementCount() && !(length > limit); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
         if (element.isMoveTo()) {
             current = element;
@@ -109,7 +109,8 @@ double approximateLength(const QPainterPath &path)
 
 bool isShortPath(const QPainterPath &path)
 {
-    return !(approximateLength(path) > 1.0);
+    constexpr double shortLength = 1.0;
+    return !(approximateLength(path, shortLength) > shortLength);
 }
 
 bool isWithinUnitSquare(const QPointF &point)
@@ -289,7 +290,7 @@ void appendDeflatedLine(QPainterPath &path, const DeflatedEdge &deflated, const 
 
 Reshape perspectiveOf(const QPainterPath &reference, const QPointF &perspectivePoint)
 {
-    if (isShortPath(reference) || isWithinUnitSquare(perspectivePoint))
+    if (isWithinUnitSquare(perspectivePoint) || isShortPath(reference))
         return {};
     const QRectF bounds = reference.boundingRect();
     const QPointF vanishingPoint(bounds.x() + bounds.width() * perspectivePoint.x(),
@@ -314,7 +315,7 @@ Reshape perspectiveOf(const QPainterPath &reference, const QPointF &perspectiveP
 
 Reshape archOf(const QPainterPath &reference, const QPointF &archCentre)
 {
-    if (isShortPath(reference) || isWithinUnitSquare(archCentre))
+    if (isWithinUnitSquare(archCentre) || isShortPath(reference))
         return {};
     const QRectF bounds = reference.boundingRect();
     const QPointF centre(bounds.width() * archCentre.x(), bounds.height() * archCentre.y());
@@ -367,7 +368,7 @@ Reshape deformOf(const QPainterPath &reference, double strength, const QPointF &
 
 Reshape deflateOf(const QPainterPath &reference, const QPointF &deflateAmount)
 {
-    if (isShortPath(reference) || isWithinUnitSquare(deflateAmount))
+    if (isWithinUnitSquare(deflateAmount) || isShortPath(reference))
         return {};
     const std::optional<DeflatedEdge> deflated = deflatedEdge(deflateAmount);
     if (!deflated)

@@ -536,7 +536,7 @@ void PathItem::setBasePath(const QPainterPath &source)
     rebuildPath(true);
 }
 
-QPainterPath PathItem::withGeometricEffects(const QPainterPath &source) const
+PathEffectParameters PathItem::shownEffectParameters() const
 {
     // The getters are virtual: a kind may show parameters other than its own stored ones.
     PathEffectParameters parameters = m_effectParameters;
@@ -544,7 +544,12 @@ QPainterPath PathItem::withGeometricEffects(const QPainterPath &source) const
     parameters.archCentre = archCentre();
     parameters.deformRadius = deformRadius();
     parameters.deflateAmount = deflateAmount();
-    return PathEffects::applyEffects(source, effects(), parameters);
+    return parameters;
+}
+
+QPainterPath PathItem::withGeometricEffects(const QPainterPath &source) const
+{
+    return PathEffects::applyEffects(source, effects(), shownEffectParameters());
 }
 
 void PathItem::rebuildPath(bool notify)

@@ -114,6 +114,9 @@ public:
     static int validBrushStyle(int style);
 
 protected:
+    // The effect parameters as the effects see them now, through the virtual getters.
+    PathEffectParameters shownEffectParameters() const;
+
     // The colour the effects call for with the settings' ink and paper as they are now: the
     // paper when the item is inverted, else the ink.
     QColor strokeColor() const;

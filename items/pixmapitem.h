@@ -41,6 +41,7 @@ public:
     void write(QDataStream &stream) const override;
     QSizeF size() const override;
     void setSize(const QSizeF &size) override;
+    void fitAsNewItem(const QSizeF &) override {}
     void setOutputMode(bool) override {}
     bool rebuild() override;
     void normalizeTransform() override;

@@ -111,6 +111,13 @@ double SmartShape::headFactor() const
     return std::max(penWidth(), 1.0);
 }
 
+void SmartShape::fitAsNewItem(const QSizeF &posterSize)
+{
+    const double length = 0.25 * std::min(posterSize.width(), posterSize.height());
+    if (length != lineLength())
+        setLengthAndAngle(length, rotation());
+}
+
 void SmartShape::setLengthAndAngle(double length, double angle)
 {
     if (length > 0.0 && length <= PosterReader::maximumLength)

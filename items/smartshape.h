@@ -27,6 +27,8 @@ public:
     void setPenWidth(double width) override;
     QSizeF size() const override;
     void setSize(const QSizeF &size) override;
+    // A new line is a quarter of the poster's shorter side long, in its own direction.
+    void fitAsNewItem(const QSizeF &posterSize) override;
     QPointF position() const override;
     void setPosition(const QPointF &position) override;
     void normalizeTransform() override;

@@ -222,9 +222,10 @@ bool TextItem::rebuild()
             m_layout = outline;
         }
         m_layoutValid = true;
+        m_basePathCurrent = false;
     }
     m_blank = m_layout.isEmpty();
-    setBasePath(m_layout);
+    applyLayout();
     rebuildPath(false);
     if (!m_baselineCurve.isEmpty())
         notifyGeometry();
@@ -240,9 +241,10 @@ QPainterPath TextItem::horizontalOutline() const
     const double blockInnerWidth = m_blockWidth - 1.0;
     double baseline = m_metrics.ascent();
     const QStringList lines = m_text.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString &line = lines.at(index);
         if (!line.isEmpty()) {
-            const double width = textWidth(m_font, line);
+            const double width = lineWidth(index, line);
             QString drawn = line;
             double x = 0.0;
             // A glyph reaching left of its pen position would leave the block; drawing a blank in
@@ -342,10 +344,30 @@ void TextItem::layoutAlongCurve()
     }
     m_layout = outline;
     m_layoutValid = true;
+    m_basePathCurrent = false;
     m_blank = m_layout.isEmpty();
-    setBasePath(m_layout);
+    applyLayout();
     rebuildPath(false);
     notifyGeometry();
+}
+
+void TextItem::setBasePath(const QPainterPath &path)
+{
+    m_basePathCurrent = false;
+    MergeItem::setBasePath(path);
+}
+
+void TextItem::applyLayout()
+{
+    const PathEffectParameters parameters = shownEffectParameters();
+    if (m_basePathCurrent && m_appliedEffects == effects() && m_appliedParameters == parameters) {
+        rebuildPath(true);
+        return;
+    }
+    MergeItem::setBasePath(m_layout);
+    m_basePathCurrent = true;
+    m_appliedEffects = effects();
+    m_appliedParameters = parameters;
 }
 
 void TextItem::setPenWidth(double width)
@@ -492,6 +514,11 @@ void TextItem::setText(const QString &text)
 {
     QString plain = text;
     plain.remove(QChar(bullet));
+    if (plain.size() > maximumTextLength) {
+        // Never between the two halves of a surrogate pair.
+        const bool splitsPair = plain.at(maximumTextLength).isLowSurrogate();
+        plain.truncate(splitsPair ? maximumTextLength - 1 : maximumTextLength);
+    }
     if (m_bullets) {
         QStringList lines = plain.split(QLatin1Char('\n'));
         for (QString &line : lines)
@@ -620,8 +647,11 @@ double TextItem::widestLineWidth()
     int widestIndex = 0;
     if (!m_vertical) {
         const QStringList lines = m_text.split(QLatin1Char('\n'));
+        m_lineWidths.clear();
+        m_lineWidths.reserve(lines.size());
         for (int i = 0; i < lines.size(); ++i) {
             const double width = textWidth(m_font, lines.at(i));
+            m_lineWidths.append(width);
             if (width > widest) {
                 widest = width;
                 widestIndex = i;
@@ -718,8 +748,14 @@ void TextItem::updateExtent()
     notifyGeometry();
 }
 
+double TextItem::lineWidth(qsizetype index, const QString &line) const
+{
+    return index < m_lineWidths.size() ? m_lineWidths.at(index) : textWidth(m_font, line);
+}
+
 void TextItem::markDirty()
 {
+    m_lineWidths.clear();
     m_layoutDirty = true;
     m_pathDirty = true;
     m_layoutValid = false;
@@ -729,6 +765,7 @@ void TextItem::markDirty()
 void TextItem::storeFont(const QFont &font)
 {
     m_font = font;
+    m_lineWidths.clear();
     // Files hold the stretch of an unstretched font as 100, as other writers of the format do.
     if (m_font.stretch() == QFont::AnyStretch)
         m_font.setStretch(QFont::Unstretched);

@@ -31,6 +31,10 @@ public:
     static constexpr double unitsPerPoint = 25.4 / 72.0;
     // The size of the box a text without visible characters shows.
     static constexpr double placeholderSize = 10.0;
+    // The longest text an item holds, in UTF-16 code units, bullets not counted: ten times what
+    // the editor accepts, far beyond any poster, and short enough to lay out at once. A longer
+    // text from a merge or a program is cut; a record holding one is damaged.
+    static constexpr qsizetype maximumTextLength = 20000;
 
     explicit TextItem(Layer *layer);
 
@@ -44,15 +48,18 @@ public:
     void write(QDataStream &stream) const override;
     QSizeF size() const override;
     void setSize(const QSizeF &size) override;
+    void fitAsNewItem(const QSizeF &) override {}
     void setScale(const QPointF &scale) override;
     void setOutputMode(bool on) override;
     bool rebuild() override;
+    void setBasePath(const QPainterPath &path) override;
     bool hasWidth() const override { return !m_text.isEmpty(); }
     bool hasHeight() const override { return !m_text.isEmpty(); }
     void setPenWidth(double width) override;
     void setEffects(quint16 code) override;
     QString content() const override;
     void setContent(const QString &content) override;
+    qsizetype maximumContentLength() const override { return maximumTextLength; }
     void setFieldName(const QString &name) override;
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -107,6 +114,8 @@ private:
     QPainterPath horizontalOutline() const;
     QPainterPath verticalOutline();
     void notifyGeometry();
+    void applyLayout();
+    double lineWidth(qsizetype index, const QString &line) const;
 
     static TextEditor s_textEditor;
 
@@ -134,4 +143,11 @@ private:
     // The laid-out outline before the effects, kept so that effects alone need no new layout.
     QPainterPath m_layout;
     bool m_layoutValid = false;
+    // The effects the layout was last shaped with: the same layout under the same effects gives
+    // the same path, so a rebuild that changes neither (as after reading a record) keeps it.
+    bool m_basePathCurrent = false;
+    quint16 m_appliedEffects = 0;
+    PathEffectParameters m_appliedParameters;
+    // The widths of the lines as measured for the block, which the layout needs again.
+    QList<double> m_lineWidths;
 };

@@ -122,6 +122,20 @@ CanvasItem *ShapeBuilder::build() const
     return ShapeItem::createForPalette(m_name, defaults);
 }
 
+namespace {
+
+// A new chart starts from the settings' chart stroke and fill and the default font.
+ChartState chartDefaults()
+{
+    const Config &config = Config::instance();
+    ChartState defaults;
+    static_cast<PathState &>(defaults) = config.defaultPathState(Config::DefaultKind::Chart);
+    defaults.font = config.defaultFont();
+    return defaults;
+}
+
+} // namespace
+
 ChartBuilder::ChartBuilder(int type, QWidget *dialogParent)
     : m_type(type)
     , m_dialogParent(dialogParent)
@@ -129,11 +143,18 @@ ChartBuilder::ChartBuilder(int type, QWidget *dialogParent)
 
 CanvasItem *ChartBuilder::build() const
 {
-    const Config &config = Config::instance();
-    ChartState defaults;
-    static_cast<PathState &>(defaults) = config.defaultPathState(Config::DefaultKind::Chart);
-    defaults.font = config.defaultFont();
-    return createChart(m_type, nullptr, defaults, m_dialogParent);
+    return createChart(m_type, nullptr, chartDefaults(), m_dialogParent);
+}
+
+CanvasItem *ChartBuilder::sample() const
+{
+    ChartState state = chartDefaults();
+    state.type = m_type;
+    state.values = m_type == ChartState::Pie ? QList<QList<double>>{{5, 3, 2, 4}}
+                                             : QList<QList<double>>{{3, 5, 4, 6}, {2, 4, 5, 3}};
+    auto *chart = new ChartItem(nullptr);
+    chart->setChartState(state, ChartState::AllChartFields);
+    return chart;
 }
 
 CalendarBuilder::CalendarBuilder(int type, QWidget *dialogParent)
@@ -144,4 +165,14 @@ CalendarBuilder::CalendarBuilder(int type, QWidget *dialogParent)
 CanvasItem *CalendarBuilder::build() const
 {
     return createCalendar(m_type, m_dialogParent);
+}
+
+CanvasItem *CalendarBuilder::sample() const
+{
+    CalendarState state = defaultCalendarState();
+    state.calendarType = m_type;
+    state.date = QDate::currentDate();
+    auto *calendar = new CalendarItem(nullptr);
+    calendar->setCalendarState(state, CalendarState::AllCalendarFields);
+    return calendar;
 }

@@ -73,6 +73,8 @@ class ChartBuilder : public ItemBuilder
 public:
     ChartBuilder(int type, QWidget *dialogParent);
     CanvasItem *build() const override;
+    // A chart of the type over a few made-up values, drawn for the icon without asking.
+    CanvasItem *sample() const override;
     bool isInteractive() const override { return true; }
 
 private:
@@ -86,6 +88,8 @@ class CalendarBuilder : public ItemBuilder
 public:
     CalendarBuilder(int type, QWidget *dialogParent);
     CanvasItem *build() const override;
+    // A calendar of the kind for this month, drawn for the icon without asking.
+    CanvasItem *sample() const override;
     bool isInteractive() const override { return true; }
 
 private:

@@ -10,10 +10,10 @@
 #include "palette/itembuilders.h"
 #include "palette/pathitembuildermodel.h"
 #include "palette/pathitemshelf.h"
+#include "resources/widgets/symbolsbrowser.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListView>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -84,17 +84,6 @@ void PathItemCase::addEntry(PathItemShelf *shelf, std::unique_ptr<ItemBuilder> b
     m_builders.push_back(std::move(builder));
 }
 
-void PathItemCase::showPlans(PathItemShelf *shelf, const QString &plans)
-{
-    auto label = new QLabel(plans);
-    label->setObjectName(QStringLiteral("plans"));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    label->setEnabled(false);
-    label->hide();
-    shelf->setUi(label);
-}
-
 void PathItemCase::fillGroups()
 {
     m_textShelf = addShelf("btnText", tr("Text"), imagePath("text"));
@@ -102,7 +91,11 @@ void PathItemCase::fillGroups()
         addEntry(m_textShelf, std::make_unique<StockTextBuilder>(style));
 
     PathItemShelf *clipArt = addShelf("btnClipArt", tr("Clip Art"), imagePath("clip-art"));
-    showPlans(clipArt, tr("Clip art from the resource library will be offered here."));
+    auto symbols = new SymbolsBrowser;
+    symbols->setObjectName(QStringLiteral("symbolsBrowser"));
+    symbols->hide();
+    connect(symbols, &SymbolsBrowser::symbolCreated, this, &PathItemCase::itemCreated);
+    clipArt->setUi(symbols);
 
     PathItemShelf *lines = addShelf("btnLine", tr("Line"), imagePath("line-item"));
     for (const QString &name : StockSmartShapes::names())

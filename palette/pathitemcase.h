@@ -18,7 +18,8 @@ class QVBoxLayout;
 
 // The item palette: a column of group buttons beside the entries of the chosen group. A
 // double-click on an entry builds its item and hands it on through itemCreated; an entry
-// dragged onto a poster is built there by the view.
+// dragged onto a poster is built there by the view. The Clip Art group shows the symbols
+// browser, whose symbols reach itemCreated the same way.
 class PathItemCase : public QWidget
 {
     Q_OBJECT
@@ -41,8 +42,6 @@ public Q_SLOTS:
 private:
     PathItemShelf *addShelf(const char *objectName, const QString &text, const QString &icon);
     void addEntry(PathItemShelf *shelf, std::unique_ptr<ItemBuilder> builder);
-    // A group whose entries arrive later shows what it will hold.
-    void showPlans(PathItemShelf *shelf, const QString &plans);
     void fillGroups();
 
     QHBoxLayout *m_horizontalLayout;

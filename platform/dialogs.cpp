@@ -3,7 +3,10 @@
 #include "platform/dialogscript.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 
 DialogScript *Dialogs::s_script = nullptr;
 
@@ -112,4 +115,21 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &caption, const QSt
     if (s_script)
         return s_script->answerFileName(Kind::SaveFile, caption, suggestedPath);
     return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
+}
+
+int Dialogs::execDialog(QDialog *dialog)
+{
+    if (s_script)
+        return s_script->answerDialog(dialog);
+    return dialog->exec();
+}
+
+QAction *Dialogs::execMenu(QMenu *menu, const QPoint &screenPos, QAction *at)
+{
+    if (!s_script)
+        return menu->exec(screenPos, at);
+    QAction *chosen = s_script->answerMenu(menu);
+    if (chosen)
+        chosen->trigger();
+    return chosen;
 }

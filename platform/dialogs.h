@@ -6,6 +6,10 @@
 #include <functional>
 
 class DialogScript;
+class QAction;
+class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // What the print setup dialog edits: the printer, the copies and, for print to file, the path.
@@ -17,14 +21,24 @@ struct PrintSetupChoice
     QString paper;      // shown, not edited
 };
 
-// Every message box and file dialog of the program goes through here. The boxes keep their
-// titles and texts and name their buttons "okButton", "yesButton", "noButton" and
-// "cancelButton". While a DialogScript is installed (in tests) nothing modal is shown: the script
-// records each request and supplies the answer.
+// Every message box, file dialog, own modal dialog and popup menu of the program goes through
+// here. The boxes keep their titles and texts and name their buttons "okButton", "yesButton",
+// "noButton" and "cancelButton". While a DialogScript is installed (in tests and headless tools)
+// nothing modal is shown: the script records each request and supplies the answer.
 class Dialogs
 {
 public:
-    enum class Kind { Information, Warning, Critical, Question, OpenFile, SaveFile, PrintSetup };
+    enum class Kind {
+        Information,
+        Warning,
+        Critical,
+        Question,
+        OpenFile,
+        SaveFile,
+        PrintSetup,
+        Dialog,
+        Menu
+    };
 
     static QMessageBox::StandardButton information(QWidget *parent, const QString &title,
                                                    const QString &text);
@@ -48,6 +62,12 @@ public:
     // user accepted; a script answers instead while installed.
     static bool printSetup(QWidget *parent, PrintSetupChoice &choice,
                            const std::function<bool(QWidget *, PrintSetupChoice &)> &show);
+
+    // Runs one of the program's own dialogs modally and returns its result code.
+    static int execDialog(QDialog *dialog);
+    // Pops up a menu at `screenPos` with `at` under the pointer; the chosen entry is triggered
+    // and returned, or null when the menu is closed.
+    static QAction *execMenu(QMenu *menu, const QPoint &screenPos, QAction *at = nullptr);
 
     // Both return an empty text when the user cancels.
     static QString openFileName(QWidget *parent, const QString &caption, const QString &directory,

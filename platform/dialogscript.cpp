@@ -1,5 +1,9 @@
 #include "platform/dialogscript.h"
 
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+
 DialogScript::DialogScript()
     : m_previous(Dialogs::s_script)
 {
@@ -55,4 +59,28 @@ bool DialogScript::answerPrintSetup(PrintSetupChoice &choice)
         return false;
     choice = *answer;
     return true;
+}
+
+int DialogScript::answerDialog(QDialog *dialog)
+{
+    m_requests.append({Dialogs::Kind::Dialog, dialog->windowTitle(), dialog->objectName()});
+    if (m_dialogs.isEmpty())
+        return QDialog::Rejected;
+    return m_dialogs.dequeue()(dialog);
+}
+
+QAction *DialogScript::answerMenu(QMenu *menu)
+{
+    QStringList entries;
+    for (const QAction *entry : menu->actions())
+        entries.append(entry->objectName());
+    m_requests.append({Dialogs::Kind::Menu, menu->objectName(), entries.join(QLatin1Char(','))});
+    const QString chosen = m_menuEntries.isEmpty() ? QString() : m_menuEntries.dequeue();
+    if (chosen.isEmpty())
+        return nullptr;
+    for (QAction *entry : menu->actions()) {
+        if (entry->objectName() == chosen && entry->isEnabled())
+            return entry;
+    }
+    return nullptr;
 }

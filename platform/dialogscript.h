@@ -6,6 +6,7 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Stands in for the user in tests and headless tools: while alive, every message box and dialog of
@@ -13,7 +14,8 @@
 // answer the policy decides: by default a message box is answered with Cancel when it offers
 // Cancel, otherwise with its first button, and a file or print setup dialog is cancelled;
 // Accept answers Yes, else OK, and accepts a print setup unchanged; Refuse answers No, else
-// Cancel, else OK.
+// Cancel, else OK. The program's own dialogs are rejected and menus closed unless an answer is
+// queued, whatever the policy.
 class DialogScript
 {
 public:
@@ -21,7 +23,9 @@ public:
     {
         Dialogs::Kind kind;
         QString title;
-        QString text; // the message, or the directory or suggested path of a file dialog
+        // The message, the directory or suggested path of a file dialog, or the object names of
+        // a menu's entries separated by commas.
+        QString text;
     };
 
     enum class Policy { Default, Accept, Refuse };
@@ -38,6 +42,12 @@ public:
     {
         m_printSetups.enqueue(choice);
     }
+    // An answer to one of the program's own dialogs: it may fill in the dialog and returns the
+    // result code (QDialog::Accepted or Rejected). Without one a dialog is rejected.
+    void queueDialog(const std::function<int(QDialog *)> &answer) { m_dialogs.enqueue(answer); }
+    // The entry chosen in the next popup menu, by object name; an empty name closes the menu,
+    // which is also what happens without a queued choice.
+    void queueMenuEntry(const QString &objectName) { m_menuEntries.enqueue(objectName); }
     void setPolicy(Policy policy) { m_policy = policy; }
 
     const QList<Request> &requests() const { return m_requests; }
@@ -50,10 +60,14 @@ private:
                                               QMessageBox::StandardButtons buttons);
     QString answerFileName(Dialogs::Kind kind, const QString &caption, const QString &path);
     bool answerPrintSetup(PrintSetupChoice &choice);
+    int answerDialog(QDialog *dialog);
+    QAction *answerMenu(QMenu *menu);
 
     QQueue<QMessageBox::StandardButton> m_buttons;
     QQueue<QString> m_fileNames;
     QQueue<std::optional<PrintSetupChoice>> m_printSetups;
+    QQueue<std::function<int(QDialog *)>> m_dialogs;
+    QQueue<QString> m_menuEntries;
     Policy m_policy = Policy::Default;
     QList<Request> m_requests;
     DialogScript *m_previous = nullptr;

@@ -2,6 +2,7 @@
 
 #include "document/file/posterwriter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,18 @@ RecoveryFolder::RecoveryFolder(const QString &path)
                .arg(QUuid::createUuid().toString(QUuid::Id128).left(12)))
 {}
 
-RecoveryFolder::~RecoveryFolder() = default;
+RecoveryFolder::~RecoveryFolder()
+{
+    if (!m_thread.joinable())
+        return;
+    settleWrites([](const Copy &) { return true; });
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
 
 QString RecoveryFolder::filePath(const QString &name) const
 {
@@ -67,45 +79,142 @@ bool RecoveryFolder::claim()
     return true;
 }
 
-bool RecoveryFolder::write(int key, Scene *scene, const RecoveryRecord &record,
-                           const PosterOptions &options)
+std::optional<QByteArray> RecoveryFolder::posterBytes(Scene *scene, const PosterOptions &options,
+                                                      QString *errorString)
 {
-    if (!claim())
-        return false;
-    QSaveFile poster(posterPath(key));
-    if (!poster.open(QIODevice::WriteOnly)) {
-        m_errorString = poster.errorString();
-        return false;
-    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     PosterWriter writer(scene, options);
-    if (!writer.write(&poster)) {
+    // A recovery copy is only ever opened, never browsed.
+    writer.setPreviewIncluded(false);
+    if (!writer.write(&buffer)) {
+        *errorString = writer.errorString();
+        return std::nullopt;
+    }
+    return buffer.data();
+}
+
+// Runs on either thread: it touches nothing but the two files.
+bool RecoveryFolder::writeFiles(const Copy &copy, QString *errorString) const
+{
+    QSaveFile poster(posterPath(copy.key));
+    if (!poster.open(QIODevice::WriteOnly) || poster.write(copy.poster) != copy.poster.size()) {
+        *errorString = poster.errorString();
         poster.cancelWriting();
-        m_errorString = writer.errorString();
         return false;
     }
-    QSaveFile recordFile(recordPath(key));
-    if (!recordFile.open(QIODevice::WriteOnly) || recordFile.write(record.toJson()) < 0) {
+    QSaveFile recordFile(recordPath(copy.key));
+    if (!recordFile.open(QIODevice::WriteOnly)
+        || recordFile.write(copy.record) != copy.record.size()) {
+        *errorString = recordFile.errorString();
         poster.cancelWriting();
         recordFile.cancelWriting();
-        m_errorString = recordFile.errorString();
         return false;
     }
     // The poster goes first: a record never names a poster that is not whole.
     if (!poster.commit() || !recordFile.commit()) {
-        m_errorString = tr("Could not write the recovery copy in \"%1\".").arg(m_path);
+        *errorString = tr("Could not write the recovery copy in \"%1\".").arg(m_path);
         return false;
     }
     return true;
 }
 
+bool RecoveryFolder::write(int key, Scene *scene, const RecoveryRecord &record,
+                           const PosterOptions &options)
+{
+    if (!claim())
+        return false;
+    const std::optional<QByteArray> poster = posterBytes(scene, options, &m_errorString);
+    if (!poster)
+        return false;
+    // A copy of this key still queued would otherwise overwrite this newer one.
+    settleWrites([key](const Copy &copy) { return copy.key == key; });
+    return writeFiles({key, *poster, record.toJson()}, &m_errorString);
+}
+
+bool RecoveryFolder::writeInBackground(int key, Scene *scene, const RecoveryRecord &record,
+                                       const PosterOptions &options)
+{
+    if (!claim())
+        return false;
+    std::optional<QByteArray> poster = posterBytes(scene, options, &m_errorString);
+    if (!poster)
+        return false;
+    Copy copy{key, std::move(*poster), record.toJson()};
+    {
+        std::lock_guard lock(m_mutex);
+        const auto queued = std::find_if(m_queue.begin(), m_queue.end(),
+                                         [key](const Copy &other) { return other.key == key; });
+        if (queued != m_queue.end())
+            *queued = std::move(copy);
+        else
+            m_queue.push_back(std::move(copy));
+        if (!m_thread.joinable())
+            m_thread = std::thread(&RecoveryFolder::writeQueuedCopies, this);
+    }
+    m_changed.notify_all();
+    return true;
+}
+
+void RecoveryFolder::writeQueuedCopies()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+        if (m_queue.empty())
+            return;
+        const Copy copy = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_writing = true;
+        const std::function<void(int)> beforeWrite = m_beforeBackgroundWrite;
+        lock.unlock();
+        if (beforeWrite)
+            beforeWrite(copy.key);
+        QString errorString;
+        const bool written = writeFiles(copy, &errorString);
+        lock.lock();
+        if (!written)
+            m_backgroundErrorString = errorString;
+        m_writing = false;
+        m_changed.notify_all();
+    }
+}
+
+void RecoveryFolder::settleWrites(const std::function<bool(const Copy &)> &drop)
+{
+    std::unique_lock lock(m_mutex);
+    std::erase_if(m_queue, drop);
+    m_changed.wait(lock, [this] { return !m_writing; });
+}
+
+void RecoveryFolder::waitForWrites()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_writing && m_queue.empty(); });
+}
+
+QString RecoveryFolder::backgroundErrorString() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_backgroundErrorString;
+}
+
+void RecoveryFolder::setBeforeBackgroundWrite(std::function<void(int)> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_beforeBackgroundWrite = std::move(hook);
+}
+
 void RecoveryFolder::remove(int key)
 {
+    settleWrites([key](const Copy &copy) { return copy.key == key; });
     QFile::remove(recordPath(key));
     QFile::remove(posterPath(key));
 }
 
 void RecoveryFolder::release()
 {
+    settleWrites([](const Copy &) { return true; });
     const QStringList own
         = QDir(m_path).entryList({m_id + QStringLiteral("-*")}, QDir::Files | QDir::Hidden);
     for (const QString &name : own)

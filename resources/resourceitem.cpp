@@ -4,29 +4,6 @@
 
 #include <artbank.h>
 
-#include <QPainter>
-#include <QPixmap>
-
-namespace {
-
-QIcon placeholderIcon()
-{
-    static const QIcon icon = [] {
-        QPixmap pixmap(ThumbnailDecoder::IconSide, ThumbnailDecoder::IconSide);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setPen(QPen(Qt::gray, 2));
-        const QRect frame = pixmap.rect().adjusted(8, 8, -9, -9);
-        painter.drawRect(frame);
-        painter.drawLine(frame.topLeft(), frame.bottomRight());
-        painter.drawLine(frame.bottomLeft(), frame.topRight());
-        return QIcon(pixmap);
-    }();
-    return icon;
-}
-
-} // namespace
-
 ResourceItem ResourceItem::fromRecord(const pdrResource &record)
 {
     ResourceItem item;
@@ -44,17 +21,24 @@ ResourceItem ResourceItem::fromRecord(const pdrResource &record)
             item.tagTexts.append(QString::fromUtf8(record.tags[i]->text));
     }
     if (record.thumbnail && record.thumbnailSize > 0) {
-        item.m_thumbnail = ThumbnailDecoder::decode(QByteArray::fromRawData(
-            reinterpret_cast<const char *>(record.thumbnail), record.thumbnailSize));
+        const QByteArray bytes = QByteArray::fromRawData(
+            reinterpret_cast<const char *>(record.thumbnail), record.thumbnailSize);
+        // Decoding here checks the bytes once, off the GUI thread; what is kept decodes again
+        // quickly, because it needs no scaling.
+        QSize sourceSize;
+        const QImage image = ThumbnailDecoder::decode(bytes, &sourceSize);
+        if (!image.isNull() && sourceSize == image.size()
+            && bytes.size() <= image.sizeInBytes() / 2)
+            item.m_encodedThumbnail = QByteArray(bytes.constData(), bytes.size());
+        else
+            item.m_thumbnail = image;
     }
     return item;
 }
 
-QIcon ResourceItem::icon() const
+QImage ResourceItem::thumbnail() const
 {
-    if (m_icon.isNull()) {
-        m_icon = m_thumbnail.isNull() ? placeholderIcon() : QIcon(QPixmap::fromImage(m_thumbnail));
-        m_thumbnail = QImage();
-    }
-    return m_icon;
+    if (!m_encodedThumbnail.isEmpty())
+        return ThumbnailDecoder::decode(m_encodedThumbnail);
+    return m_thumbnail;
 }

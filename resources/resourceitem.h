@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QIcon>
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -11,6 +11,8 @@ struct pdrResource;
 
 // One row of a resource list: copies of what the row shows, read from the library's record
 // before it is released. The drawing itself is not kept; it is read again when it is needed.
+// A small thumbnail is kept as its encoded bytes (half the decoded picture or less) and
+// decoded when it is shown; one that had to be scaled down is kept decoded at icon size.
 class ResourceItem
 {
 public:
@@ -26,11 +28,10 @@ public:
     QStringList categoryNames;
     QStringList tagTexts;
 
-    // The thumbnail as an icon, made on first use on the GUI thread; a placeholder when the
-    // thumbnail was missing or refused.
-    QIcon icon() const;
+    // The thumbnail at icon size; null when it was missing or refused.
+    QImage thumbnail() const;
 
 private:
-    mutable QImage m_thumbnail; // dropped once the icon is made
-    mutable QIcon m_icon;
+    QByteArray m_encodedThumbnail;
+    QImage m_thumbnail;
 };

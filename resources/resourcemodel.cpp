@@ -1,9 +1,12 @@
 #include "resourcemodel.h"
 
 #include "items/resourcemodelmimedata.h"
+#include "resources/thumbnaildecoder.h"
 
 #include <artbank.h>
 
+#include <QPainter>
+#include <QPixmap>
 #include <QSet>
 
 namespace {
@@ -19,6 +22,22 @@ QString bounded(const QString &text)
     if (text.size() <= ResourceModel::MaximumTextLength)
         return text;
     return text.left(ResourceModel::MaximumTextLength) + QChar(0x2026);
+}
+
+QIcon placeholderIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap(ThumbnailDecoder::IconSide, ThumbnailDecoder::IconSide);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setPen(QPen(Qt::gray, 2));
+        const QRect frame = pixmap.rect().adjusted(8, 8, -9, -9);
+        painter.drawRect(frame);
+        painter.drawLine(frame.topLeft(), frame.bottomRight());
+        painter.drawLine(frame.bottomLeft(), frame.topRight());
+        return QIcon(pixmap);
+    }();
+    return icon;
 }
 
 } // namespace
@@ -46,6 +65,7 @@ void ResourceModel::dropRows()
 {
     beginResetModel();
     m_rows.clear();
+    m_icons.clear();
     endResetModel();
 }
 
@@ -84,7 +104,7 @@ QVariant ResourceModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return m_textVisible ? textData(*item, index.column()) : QVariant();
     case Qt::DecorationRole:
-        return item->icon();
+        return iconFor(*item);
     case Qt::ToolTipRole:
         // Tool tips render rich text; a name from the repository is shown as it is written.
         return bounded(item->name).toHtmlEscaped();
@@ -109,8 +129,19 @@ QVariant ResourceModel::textData(const ResourceItem &item, int column) const
     case TagsColumn:
         return item.tagTexts.join(QStringLiteral(", "));
     default:
-        return item.icon();
+        return iconFor(item);
     }
+}
+
+QIcon ResourceModel::iconFor(const ResourceItem &item) const
+{
+    if (const QIcon *cached = m_icons.object(item.id))
+        return *cached;
+    const QImage thumbnail = item.thumbnail();
+    const QIcon icon
+        = thumbnail.isNull() ? placeholderIcon() : QIcon(QPixmap::fromImage(thumbnail));
+    m_icons.insert(item.id, new QIcon(icon));
+    return icon;
 }
 
 Qt::ItemFlags ResourceModel::flags(const QModelIndex &index) const

@@ -3,6 +3,8 @@
 #include "resourceitem.h"
 
 #include <QAbstractListModel>
+#include <QCache>
+#include <QIcon>
 #include <QList>
 
 struct pdrRepository;
@@ -11,6 +13,8 @@ struct pdrRepository;
 // text only while `textVisible` is set, otherwise by thumbnail. The user role gives a row's
 // resource id. Rows can be dragged as "application/tz-resourceitemlist"; the drag data holds
 // copies of each resource's name and drawing, read from the repository when the drag starts.
+// Icons are made from the rows' thumbnails when a view asks for them, and only the most recently
+// shown are kept, so a long list does not hold a decoded picture for every row.
 class ResourceModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -36,6 +40,8 @@ public:
     // larger than MaximumDrawingBytes.
     QByteArray drawingAt(int row) const;
     static constexpr qsizetype MaximumDrawingBytes = 16 * 1024 * 1024;
+    // Icons kept for rows shown lately: several screens of a list view.
+    static constexpr int IconCacheSize = 256;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -52,8 +58,10 @@ protected:
 
 private:
     QVariant textData(const ResourceItem &item, int column) const;
+    QIcon iconFor(const ResourceItem &item) const;
 
     pdrRepository *m_repository = nullptr;
     QList<ResourceItem> m_rows;
+    mutable QCache<int32_t, QIcon> m_icons{IconCacheSize};
     bool m_textVisible = false;
 };

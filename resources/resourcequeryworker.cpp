@@ -49,15 +49,11 @@ void ResourceQueryWorker::openRepository(const QString &path)
 }
 
 void ResourceQueryWorker::loadPage(quint64 generation, const ResourceQuery &query, int offset,
-                                   int wanted, bool countAfter)
+                                   int wanted)
 {
     if (!isCurrent(generation))
         return;
-    const QList<ResourceItem> rows = page(query, offset, wanted);
-    Q_EMIT pageLoaded(generation, offset, wanted, rows);
-    // A short page already tells the total, so the count runs only after a full one.
-    if (countAfter && rows.size() == wanted && isCurrent(generation))
-        Q_EMIT totalCounted(generation, count(query));
+    Q_EMIT pageLoaded(generation, offset, wanted, page(query, offset, wanted));
 }
 
 void ResourceQueryWorker::loadTags(quint64 generation, int offset, int wanted)
@@ -77,19 +73,19 @@ void ResourceQueryWorker::loadTags(quint64 generation, int offset, int wanted)
     Q_EMIT tagsLoaded(generation, offset, wanted, tags);
 }
 
-int32_t ResourceQueryWorker::count(const ResourceQuery &query)
+int32_t ResourceQueryWorker::count(pdrRepository *repository, const ResourceQuery &query)
 {
-    if (!m_repository)
+    if (!repository)
         return 0;
     QueryRecords records(query);
     switch (query.method) {
     case ResourceQuery::Keywords:
-        return pdrSearchResourcesCount(m_repository, 0, query.keywords.constData(),
+        return pdrSearchResourcesCount(repository, 0, query.keywords.constData(),
                                        &records.excludedList);
     case ResourceQuery::Category:
-        return pdrBrowseCategoryCount(m_repository, 0, &records.category);
+        return pdrBrowseCategoryCount(repository, 0, &records.category);
     case ResourceQuery::Tag:
-        return pdrBrowseTagCount(m_repository, 0, &records.tagPointer);
+        return pdrBrowseTagCount(repository, 0, &records.tagPointer);
     case ResourceQuery::None:
         break;
     }

@@ -25,24 +25,23 @@ public:
     explicit ResourceQueryWorker(std::shared_ptr<std::atomic<quint64>> currentGeneration);
     ~ResourceQueryWorker() override;
 
+    // The number of results of the query in the repository (0 with no handle).
+    static int32_t count(pdrRepository *repository, const ResourceQuery &query);
+
 public Q_SLOTS:
     // Closes the current handle and opens the named file; an empty path leaves none open.
     void openRepository(const QString &path);
-    // Loads `wanted` rows from `offset`; with `countAfter` the query's total is counted after
-    // the page, once the page shows that more rows exist.
-    void loadPage(quint64 generation, const ResourceQuery &query, int offset, int wanted,
-                  bool countAfter);
+    // Loads `wanted` rows from `offset`.
+    void loadPage(quint64 generation, const ResourceQuery &query, int offset, int wanted);
     // Loads `wanted` tags in case-blind text order from `offset`.
     void loadTags(quint64 generation, int offset, int wanted);
 
 Q_SIGNALS:
     void pageLoaded(quint64 generation, int offset, int wanted, const QList<ResourceItem> &rows);
-    void totalCounted(quint64 generation, int total);
     void tagsLoaded(quint64 generation, int offset, int wanted, const QList<Tag> &tags);
 
 private:
     bool isCurrent(quint64 generation) const { return generation == m_currentGeneration->load(); }
-    int32_t count(const ResourceQuery &query);
     QList<ResourceItem> page(const ResourceQuery &query, int offset, int wanted);
 
     std::shared_ptr<std::atomic<quint64>> m_currentGeneration;

@@ -1,5 +1,6 @@
 #include "searchableresourcemodel.h"
 
+#include "repositoryconnection.h"
 #include "resourcequeryworker.h"
 
 #include <artbank.h>
@@ -7,28 +8,31 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <QThreadPool>
 
 SearchableResourceModel::SearchableResourceModel(QObject *parent)
     : ResourceModel(parent)
     , m_generation(std::make_shared<std::atomic<quint64>>(0))
     , m_thread(new QThread)
     , m_worker(new ResourceQueryWorker(m_generation))
+    , m_countPool(new QThreadPool(this))
 {
     m_thread->setObjectName(QStringLiteral("ResourceQueries"));
     m_worker->moveToThread(m_thread);
     connect(m_worker, &ResourceQueryWorker::pageLoaded, this, &SearchableResourceModel::pageLoaded);
-    connect(m_worker, &ResourceQueryWorker::totalCounted, this,
-            &SearchableResourceModel::totalCounted);
     m_thread->start();
+    m_countPool->setObjectName(QStringLiteral("ResourceCounts"));
+    m_countPool->setMaxThreadCount(CountThreads);
 }
 
 SearchableResourceModel::~SearchableResourceModel()
 {
     // Requests still queued belong to no current query and are skipped; one already running
-    // finishes before the thread stops.
+    // finishes before its thread stops.
     ++*m_generation;
     m_thread->quit();
     m_thread->wait();
+    m_countPool->waitForDone();
     delete m_worker;
     delete m_thread;
 }
@@ -42,6 +46,7 @@ void SearchableResourceModel::setRepository(pdrRepository *repository)
     m_total = 0;
     const QString path
         = repository ? QFile::decodeName(pdrGetRepositoryPath(repository)) : QString();
+    m_repositoryPath = path;
     ResourceQueryWorker *worker = m_worker;
     QMetaObject::invokeMethod(
         m_worker, [worker, path] { worker->openRepository(path); }, Qt::QueuedConnection);
@@ -103,16 +108,34 @@ void SearchableResourceModel::requestNextPage()
     const ResourceQuery query = m_query;
     const int offset = int(loadedRows());
     const int wanted = m_maxResults;
-    // The first page of a query also has the total counted, once.
-    const bool countAfter = offset == 0;
     ResourceQueryWorker *worker = m_worker;
     setLoading(true);
     QMetaObject::invokeMethod(
         m_worker,
-        [worker, generation, query, offset, wanted, countAfter] {
-            worker->loadPage(generation, query, offset, wanted, countAfter);
+        [worker, generation, query, offset, wanted] {
+            worker->loadPage(generation, query, offset, wanted);
         },
         Qt::QueuedConnection);
+}
+
+void SearchableResourceModel::requestCount()
+{
+    const quint64 generation = m_generation->load();
+    std::shared_ptr<const std::atomic<quint64>> currentGeneration = m_generation;
+    const ResourceQuery query = m_query;
+    const QString path = m_repositoryPath;
+    // The destructor waits for the pool, and an answer still queued for a destroyed model is
+    // discarded with it.
+    m_countPool->start([this, generation, currentGeneration, query, path] {
+        if (generation != currentGeneration->load())
+            return;
+        pdrRepository *repository = RepositoryConnection::openVerified(path);
+        const int total = ResourceQueryWorker::count(repository, query);
+        pdrClose(repository);
+        QMetaObject::invokeMethod(
+            this, [this, generation, total] { totalCounted(generation, total); },
+            Qt::QueuedConnection);
+    });
 }
 
 void SearchableResourceModel::finishQuery()
@@ -148,6 +171,10 @@ void SearchableResourceModel::pageLoaded(quint64 generation, int offset, int wan
     if (generation != m_generation->load() || offset != loadedRows())
         return;
     appendRows(rows);
+    // A short first page already tells the total; after a full one the total is counted once,
+    // while the view goes on loading pages.
+    if (offset == 0 && rows.size() == wanted)
+        requestCount();
     if (rows.size() < wanted) {
         // The repository had fewer rows than counted (or the read failed): the query ends here.
         m_total = int(loadedRows());

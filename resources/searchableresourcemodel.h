@@ -8,13 +8,16 @@
 #include <memory>
 
 class QThread;
+class QThreadPool;
 class ResourceQueryWorker;
 
 // A resource list filled by a query (keywords, a category or a tag) one page at a time, as a
 // view scrolls. The queries run on a worker thread with its own repository handle, so a broad
 // search never freezes the window; each result is tagged with the query it answers and results
-// of an abandoned query are dropped. The total is counted once per query, and a page shorter
-// than asked ends the query whatever the count said.
+// of an abandoned query are dropped. The total is counted once per query, apart from the pages:
+// each count runs on a small pool of threads with a handle of its own, so neither the pages nor
+// the count of a new query wait for the count of an abandoned one. A page shorter than asked
+// ends the query whatever the count said.
 class SearchableResourceModel : public ResourceModel
 {
     Q_OBJECT
@@ -45,6 +48,10 @@ public:
     // script are word characters), joined by " OR ", in UTF-8.
     static QByteArray keywordQuery(const QString &text);
 
+    // The threads the counts run on.
+    QThreadPool *countPool() const { return m_countPool; }
+    static constexpr int CountThreads = 2;
+
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
@@ -54,6 +61,7 @@ Q_SIGNALS:
 private:
     void startQuery(const ResourceQuery &query);
     void requestNextPage();
+    void requestCount();
     void finishQuery();
     void setLoading(bool loading);
     void pageLoaded(quint64 generation, int offset, int wanted, const QList<ResourceItem> &rows);
@@ -67,4 +75,6 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_generation;
     QThread *m_thread = nullptr;
     ResourceQueryWorker *m_worker = nullptr;
+    QThreadPool *m_countPool = nullptr;
+    QString m_repositoryPath;
 };

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
-QImage ThumbnailDecoder::decode(const QByteArray &bytes)
+QImage ThumbnailDecoder::decode(const QByteArray &bytes, QSize *sourceSize)
 {
     if (bytes.isEmpty() || bytes.size() > MaximumBytes)
         return QImage();
@@ -20,6 +20,8 @@ QImage ThumbnailDecoder::decode(const QByteArray &bytes)
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.width() > MaximumSide || declared.height() > MaximumSide)
         return QImage();
+    if (sourceSize)
+        *sourceSize = declared;
     if (declared.width() > IconSide || declared.height() > IconSide)
         reader.setScaledSize(
             declared.scaled(IconSide, IconSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));

@@ -13,6 +13,7 @@ public:
     static constexpr int MaximumSide = 1024;
     static constexpr int IconSide = 64;
 
-    // A null image when the bytes are not an acceptable picture.
-    static QImage decode(const QByteArray &bytes);
+    // A null image when the bytes are not an acceptable picture. `sourceSize`, when given,
+    // receives the size the picture declares.
+    static QImage decode(const QByteArray &bytes, QSize *sourceSize = nullptr);
 };

@@ -30,8 +30,7 @@ int32_t exclusionCount(const pdrCategoryList *excluded)
     return excluded ? excluded->count : 0;
 }
 
-// Both halves of the search name the same parameters, so each excluded category is bound once
-// and reaches both exclusion lists.
+// One named parameter for each excluded category.
 std::string exclusionParameters(int32_t count)
 {
     std::string list;
@@ -43,21 +42,29 @@ std::string exclusionParameters(int32_t count)
     return list;
 }
 
+// The ids of the resources whose name, description or tags hold a keyword. They come from the
+// full-text indexes alone, in ascending order, so a page reads the stored rows of its own
+// resources only, instead of every match being read (for the type filter) before the first page.
+const char FoundIds[]
+    = "SELECT Resource.rowid AS ResultId FROM Resource WHERE Resource MATCH @Keywords"
+      " UNION SELECT Resource_Tag.ResourceId FROM Tag CROSS JOIN Resource_Tag"
+      " ON Resource_Tag.TagId = Tag.rowid WHERE Tag MATCH @Keywords ORDER BY 1";
+
+// The found ids in ascending order, kept when the resource has a type the flags select and a
+// category not excluded. CROSS JOIN keeps the found ids outermost, so the rows stream in id
+// order and a LIMIT stops the reading.
 std::string matchingResources(const std::string &select, int32_t typeFlags,
                               const pdrCategoryList *excluded)
 {
-    const std::string exclusion = " FROM Resource JOIN Resource_Category ON"
-                                  " Resource_Category.ResourceId = Resource.rowid AND"
-                                  " Resource_Category.CategoryId NOT IN ("
-                                  + exclusionParameters(exclusionCount(excluded)) + ")";
-    const std::string types = " JOIN ResourceType ON ResourceType.Id = Resource.ResourceTypeId"
-                              " AND ResourceType.Id IN "
-                              + typeList(typeFlags);
-    return select + exclusion + types + " WHERE Resource MATCH @Keywords UNION " + select
-           + exclusion
-           + " JOIN Resource_Tag ON Resource_Tag.ResourceId = Resource.rowid"
-             " JOIN Tag ON Tag.rowid = Resource_Tag.TagId"
-           + types + " WHERE Tag MATCH @Keywords";
+    return select + " FROM (" + FoundIds
+           + ") AS Found CROSS JOIN Resource ON Resource.rowid = Found.ResultId"
+             " CROSS JOIN ResourceType ON ResourceType.Id = Resource.ResourceTypeId"
+             " AND ResourceType.Id IN "
+           + typeList(typeFlags)
+           + " WHERE EXISTS (SELECT 1 FROM Resource_Category"
+             " WHERE Resource_Category.ResourceId = Found.ResultId"
+             " AND Resource_Category.CategoryId NOT IN ("
+           + exclusionParameters(exclusionCount(excluded)) + "))";
 }
 
 void bindSearch(Statement &statement, const std::string &query, const pdrCategoryList *excluded)
@@ -79,10 +86,7 @@ int32_t pdrSearchResourcesCount(pdrRepository *repository, int32_t typeFlags, co
     if (query.empty())
         return 0;
     Statement statement(repository->connection,
-                        "SELECT COUNT(*) FROM ("
-                            + matchingResources("SELECT Resource.rowid AS ResultsCount", typeFlags,
-                                                excludedCategories)
-                            + ")");
+                        matchingResources("SELECT COUNT(*)", typeFlags, excludedCategories));
     bindSearch(statement, query, excludedCategories);
     if (!statement.nextRow())
         return 0;
@@ -102,15 +106,16 @@ int32_t pdrSearchResources(pdrRepository *repository, int32_t typeFlags, const c
     const std::string query = KeywordQuery::fromKeywords(keywords);
     if (query.empty())
         return 0;
-    // The union and the page are formed from row ids alone; only the resources of the page are
-    // then read with their blobs, instead of every match being copied for the union.
+    // The page is formed from row ids alone; only the resources of the page are then read with
+    // their blobs. Pages follow the ids in ascending order, so they neither overlap nor skip.
     Statement statement(
         repository->connection,
         std::string(ResourceSelect) + " FROM ("
-            + matchingResources("SELECT Resource.rowid AS ResultId", typeFlags, excludedCategories)
+            + matchingResources("SELECT Found.ResultId AS PageId", typeFlags, excludedCategories)
             + pageLimit(wanted, skip)
-            + ") AS Found JOIN Resource ON Resource.rowid = Found.ResultId"
-              " JOIN ResourceType ON ResourceType.Id = Resource.ResourceTypeId");
+            + ") AS Page CROSS JOIN Resource ON Resource.rowid = Page.PageId"
+              " CROSS JOIN ResourceType ON ResourceType.Id = Resource.ResourceTypeId"
+              " ORDER BY Page.PageId");
     bindSearch(statement, query, excludedCategories);
     return readResources(repository, statement, resources);
 }

@@ -4,6 +4,7 @@
 #include <artbank.h>
 
 #include "benchrepository.h"
+#include "measurement.h"
 
 #include <QFile>
 #include <QString>
@@ -26,15 +27,10 @@ constexpr int Runs = 200;
 constexpr int CountRuns = 40;
 constexpr int PageSize = 5;
 
+using Benchmarking::median;
 using BenchRepository::nounFor;
 using BenchRepository::tagText;
 using BenchRepository::word;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double elapsedMilliseconds(const std::function<void(int)> &run, int index)
 {

@@ -1,11 +1,11 @@
 // Measures the export of a 36 x 300 inch banner of text and shapes to a PNG at 300 dpi
 // (10,800 x 90,000 pixels): the whole export, written in bands, against the bare rendering of the
 // same bands with no file, each in a child process of its own so that its peak resident memory is
-// its own. Also measures how long writing one recovery copy of a poster of many items takes,
-// since that happens on the GUI thread while the user works.
+// its own. Also measures how long writing one recovery copy of a poster of many items takes, and
+// how much of it stays on the GUI thread while the user works.
 //
-// Usage: bench_export [runs]            all measurements, each in a child process
-//        bench_export bare|png|autosave  one measurement in this process
+// Usage: bench_export [runs [bandKiB]]             all measurements, each in a child process
+//        bench_export bare|png|autosave [bandKiB]  one measurement in this process
 #include "app/config.h"
 #include "document/posterrenderer.h"
 #include "document/scene.h"
@@ -13,7 +13,10 @@
 #include "items/drawingitem.h"
 #include "recovery/recoveryfolder.h"
 
+#include "measurement.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
@@ -24,7 +27,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,16 +35,23 @@
 #include <memory>
 #include <vector>
 
+using Benchmarking::median;
+using Benchmarking::peakResidentMegabytes;
+
 namespace {
 
 const QSizeF bannerSize(914.4, 7620.0);
 constexpr int dotsPerInch = 300;
+// The bytes of one band; the exporter's default unless given on the command line.
+qint64 bandBytes = PosterExporter::defaultBandBytes;
 
-long peakResidentMegabytes()
+// Processor time in milliseconds: of the whole process, or of the calling thread alone. On a
+// loaded machine the wall clock mostly measures the other programs; processor time does not.
+double processorMilliseconds(clockid_t clock)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    timespec time{};
+    clock_gettime(clock, &time);
+    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
 }
 
 void addPolygon(Scene &scene, const QPolygonF &polygon, double penWidth, bool filled)
@@ -96,21 +106,22 @@ int bare()
 {
     std::unique_ptr<Scene> scene = generateBanner();
     const QSize size = PosterExporter::pixelSizeFor(scene->posterSize(), dotsPerInch);
-    const int rows = PosterExporter::bandRowsFor(size.width(), PosterExporter::defaultBandBytes);
+    const int rows = PosterExporter::bandRowsFor(size.width(), bandBytes);
     QElapsedTimer timer;
     timer.start();
+    const double processorStart = processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
     QImage band(size.width(), rows, QImage::Format_RGB32);
     PosterRenderer renderer(scene.get());
     for (int top = 0; top < size.height(); top += rows) {
         QImage part(band.bits(), band.width(), std::min(rows, size.height() - top),
                     band.bytesPerLine(), QImage::Format_RGB32);
-        part.fill(Qt::white);
         QPainter painter(&part);
         painter.translate(0.0, -top);
         renderer.render(&painter, QRectF(QPointF(), QSizeF(size)), renderer.posterRect());
     }
-    std::printf("%lld %ld %dx%d %d\n", timer.elapsed(), peakResidentMegabytes(), size.width(),
-                size.height(), int(scene->canvasItems().size()));
+    const double processor = processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processorStart;
+    std::printf("%lld %ld %dx%d %d %.0f\n", timer.elapsed(), peakResidentMegabytes(), size.width(),
+                size.height(), int(scene->canvasItems().size()), processor);
     return 0;
 }
 
@@ -121,13 +132,19 @@ int png()
     const QString path = folder.filePath(QStringLiteral("banner.png"));
     PosterExporter exporter(scene.get());
     exporter.setDotsPerInch(dotsPerInch);
+    exporter.setBandBytes(bandBytes);
     QElapsedTimer timer;
     timer.start();
+    const double processorStart = processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double threadStart = processorMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     if (!exporter.exportTo(path, PosterExporter::Format::Png)) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(exporter.errorString()));
         return 1;
     }
-    std::printf("%lld %ld %lld\n", timer.elapsed(), peakResidentMegabytes(), QFile(path).size());
+    const double thread = processorMilliseconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+    const double processor = processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processorStart;
+    std::printf("%lld %ld %lld %.0f %.0f\n", timer.elapsed(), peakResidentMegabytes(),
+                QFile(path).size(), thread, processor - thread);
     return 0;
 }
 
@@ -145,19 +162,32 @@ int autosave()
     }
     QTemporaryDir folder;
     RecoveryFolder recovery(folder.path());
-    std::vector<qint64> times;
+    const RecoveryRecord record{QString(), QStringLiteral("Untitled"),
+                                QDateTime::currentDateTimeUtc()};
+    // The whole copy on one thread; then the part the GUI thread does (turning the poster into
+    // bytes) apart from the part left to the folder's thread (writing and flushing the files).
+    std::vector<qint64> whole, onGuiThread, onFolderThread;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
-        if (!recovery.write(
-                1, scene.get(),
-                {QString(), QStringLiteral("Untitled"), QDateTime::currentDateTimeUtc()})) {
+        if (!recovery.write(1, scene.get(), record))
             return 1;
-        }
-        times.push_back(timer.elapsed());
+        whole.push_back(timer.elapsed());
+        timer.restart();
+        if (!recovery.writeInBackground(1, scene.get(), record))
+            return 1;
+        onGuiThread.push_back(timer.elapsed());
+        timer.restart();
+        recovery.waitForWrites();
+        onFolderThread.push_back(timer.elapsed());
+        if (!recovery.backgroundErrorString().isEmpty())
+            return 1;
     }
-    std::sort(times.begin(), times.end());
-    std::printf("%lld %ld\n", times.at(times.size() / 2), peakResidentMegabytes());
+    for (auto *times : {&whole, &onGuiThread, &onFolderThread})
+        std::sort(times->begin(), times->end());
+    QFile copy(QDir(folder.path()).filePath(recovery.instanceId() + QStringLiteral("-1.tzf")));
+    std::printf("%lld %ld %lld %lld %lld\n", whole.at(2), peakResidentMegabytes(),
+                onGuiThread.at(2), onFolderThread.at(2), copy.size());
     return 0;
 }
 
@@ -165,7 +195,7 @@ int autosave()
 QStringList measure(const QString &mode)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {mode});
+    child.start(QCoreApplication::applicationFilePath(), {mode, QString::number(bandBytes / 1024)});
     child.waitForFinished(-1);
     if (child.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode),
@@ -173,12 +203,6 @@ QStringList measure(const QString &mode)
         return {};
     }
     return QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values.at(values.size() / 2);
 }
 
 } // namespace
@@ -190,6 +214,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     Config::instance().setSnapToGrid(false);
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    if (argc > 2)
+        bandBytes = std::max<qint64>(1, std::atoll(argv[2])) * 1024;
     if (mode == u"bare")
         return bare();
     if (mode == u"png")
@@ -198,33 +224,46 @@ int main(int argc, char **argv)
         return autosave();
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    std::vector<double> bareTimes, pngTimes;
+    std::vector<double> bareTimes, pngTimes, bareProcessor, renderingThread, writingThread;
     long barePeak = 0, pngPeak = 0;
     QString pixels, items, bytes;
     for (int run = 0; run < runs; ++run) {
         const QStringList bareResult = measure(QStringLiteral("bare"));
         const QStringList pngResult = measure(QStringLiteral("png"));
-        if (bareResult.size() < 4 || pngResult.size() < 3)
+        if (bareResult.size() < 5 || pngResult.size() < 5)
             return 1;
         bareTimes.push_back(bareResult.at(0).toDouble());
         barePeak = std::max(barePeak, bareResult.at(1).toLong());
         pixels = bareResult.at(2);
-        items = bareResult.at(3).trimmed();
+        items = bareResult.at(3);
+        bareProcessor.push_back(bareResult.at(4).toDouble());
         pngTimes.push_back(pngResult.at(0).toDouble());
         pngPeak = std::max(pngPeak, pngResult.at(1).toLong());
-        bytes = pngResult.at(2).trimmed();
+        bytes = pngResult.at(2);
+        renderingThread.push_back(pngResult.at(3).toDouble());
+        writingThread.push_back(pngResult.at(4).toDouble());
     }
     const double bareMedian = median(bareTimes);
     const double pngMedian = median(pngTimes);
-    std::printf("banner 36 x 300 in, %s items, %s px at %d dpi (median of %d runs)\n",
-                qPrintable(items), qPrintable(pixels), dotsPerInch, runs);
-    std::printf("bare banded render: %.0f ms, peak %ld MB\n", bareMedian, barePeak);
+    std::printf("banner 36 x 300 in, %s items, %s px at %d dpi, bands of %lld KiB (median of %d "
+                "runs)\n",
+                qPrintable(items), qPrintable(pixels), dotsPerInch, bandBytes / 1024, runs);
+    std::printf("bare banded render: %.0f ms, peak %ld MB; processor %.0f ms\n", bareMedian,
+                barePeak, median(bareProcessor));
     std::printf("PNG export:         %.0f ms, peak %ld MB, %s bytes; %.2f x bare\n", pngMedian,
                 pngPeak, qPrintable(bytes), pngMedian / bareMedian);
+    // With a core for each thread the export takes about as long as its busier thread.
+    const double busier = std::max(median(renderingThread), median(writingThread));
+    std::printf("PNG export processor: rendering thread %.0f ms, writing thread %.0f ms; busier "
+                "thread %.2f x bare processor\n",
+                median(renderingThread), median(writingThread), busier / median(bareProcessor));
     const QStringList autosaveResult = measure(QStringLiteral("autosave"));
-    if (autosaveResult.size() >= 2) {
-        std::printf("recovery copy of 10,000 items: %s ms (median of 5), peak %s MB\n",
-                    qPrintable(autosaveResult.at(0)), qPrintable(autosaveResult.at(1).trimmed()));
+    if (autosaveResult.size() >= 5) {
+        std::printf("recovery copy of 10,000 items (%s bytes): %s ms on one thread, peak %s MB; "
+                    "GUI thread %s ms, folder's thread %s ms (medians of 5)\n",
+                    qPrintable(autosaveResult.at(4).trimmed()), qPrintable(autosaveResult.at(0)),
+                    qPrintable(autosaveResult.at(1)), qPrintable(autosaveResult.at(2)),
+                    qPrintable(autosaveResult.at(3)));
     }
     return 0;
 }

@@ -4,13 +4,13 @@
 //
 // Usage: bench_images [symbol count] [photo side in pixels] [runs]
 #include "document/displaysettings.h"
-#include "document/file/posterreader.h"
-#include "document/file/posterwriter.h"
 #include "document/layer.h"
 #include "document/scene.h"
-#include "items/itemfactory.h"
 #include "items/pixmapitem.h"
 #include "items/symbolitem.h"
+
+#include "measurement.h"
+#include "posterfiles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -20,36 +20,16 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+using namespace Benchmarking;
+
 namespace {
 
 const QSizeF posterSize(914.4, 1168.4);
-
-long peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-double medianMilliseconds(int runs, const std::function<void()> &step)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 // Clip art of a realistic size: a few dozen shapes in black and white.
 QByteArray clipArt(int variant)
@@ -64,18 +44,6 @@ QByteArray clipArt(int variant)
                    .toUtf8();
     }
     return svg + "</svg>";
-}
-
-bool save(Scene &scene, const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && PosterWriter(&scene).write(&file);
-}
-
-bool open(Scene &scene, const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && PosterReader(&scene, &createItem).read(&file);
 }
 
 int totalRenders(const Scene &scene)
@@ -100,12 +68,12 @@ void symbols(int count, int runs, const QString &folder)
     }
     const QString path = folder + QStringLiteral("/symbols.tzf");
     const int rendersBefore = totalRenders(scene);
-    const double saveTime = medianMilliseconds(runs, [&] { save(scene, path); });
+    const double saveTime = medianMilliseconds(runs, [&] { savePoster(scene, path); });
     const int rendersPerSave = (totalRenders(scene) - rendersBefore) / runs;
     double openRenders = 0;
     const double openTime = medianMilliseconds(runs, [&] {
         Scene reopened;
-        open(reopened, path);
+        openPoster(reopened, path);
         openRenders = double(totalRenders(reopened)) / count;
     });
     std::printf("%d symbols: save %.1f ms (%d parses in all per save), reopen %.1f ms "
@@ -139,11 +107,11 @@ void photo(int side, int runs, const QString &folder)
         scene.addCanvasItemToCurrentLayer(picture);
         const long afterLoad = peakResidentMegabytes();
         const QString path = folder + QStringLiteral("/photo.tzf");
-        const double saveTime = medianMilliseconds(runs, [&] { save(scene, path); });
+        const double saveTime = medianMilliseconds(runs, [&] { savePoster(scene, path); });
         const long afterSave = peakResidentMegabytes();
         const double openTime = medianMilliseconds(runs, [&] {
             Scene reopened;
-            open(reopened, path);
+            openPoster(reopened, path);
         });
         std::printf("photo (%s): load %s %.0f ms (peak RSS %ld MB), save %.0f ms (peak %ld MB), "
                     "reopen %.0f ms (peak %ld MB), file %lld bytes\n",

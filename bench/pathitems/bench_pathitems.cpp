@@ -5,23 +5,19 @@
 //
 // Usage: bench_pathitems [item count] [runs]
 #include "app/config.h"
-#include "document/file/posterreader.h"
-#include "document/file/posterwriter.h"
 #include "document/layer.h"
 #include "document/scene.h"
 #include "items/curveitem.h"
 #include "items/drawingitem.h"
-#include "items/itemfactory.h"
+
+#include "measurement.h"
+#include "posterfiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -31,11 +27,12 @@
 #include <memory>
 #include <vector>
 
+using namespace Benchmarking;
+
 namespace {
 
 // A 36 x 46 inch poster on the wide roll.
 const QSizeF posterSize(914.4, 1168.4);
-constexpr double dotsPerMillimetre = 300.0 / 25.4;
 
 // The mixes of effects the items cycle through.
 constexpr std::array<quint16, 13> effectMixes{
@@ -53,26 +50,6 @@ constexpr std::array<quint16, 13> effectMixes{
     PathItem::MirrorHorizontally | PathItem::MirrorVertically | PathItem::Shadow,
     0,
 };
-
-long peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-double medianMilliseconds(int runs, const std::function<void()> &step)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 QVector<QPointF> randomPoints(QRandomGenerator &random, int count)
 {
@@ -126,49 +103,6 @@ std::unique_ptr<Scene> generatePoster(int itemCount)
     return scene;
 }
 
-bool savePoster(Scene &scene, const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return PosterWriter(&scene).write(&file);
-}
-
-std::unique_ptr<Scene> openPoster(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    auto scene = std::make_unique<Scene>();
-    PosterReader reader(scene.get(), &createItem);
-    if (!reader.read(&file)) {
-        std::fprintf(stderr, "open failed: %s\n", qPrintable(reader.errorString()));
-        return nullptr;
-    }
-    return scene;
-}
-
-// Renders the poster in sections of at most the configured page length, one 32-bit image each,
-// as they would go to the printer one after another. Answers the number of sections.
-int renderSections(Scene &scene)
-{
-    const double sectionLength = Config::instance().maxPageLength();
-    const QSizeF size = scene.posterSize();
-    const int width = int(std::lround(size.width() * dotsPerMillimetre));
-    int sections = 0;
-    scene.setOutputMode(true);
-    for (double top = 0.0; top < size.height(); top += sectionLength, ++sections) {
-        const double length = std::min(sectionLength, size.height() - top);
-        QImage section(width, int(std::lround(length * dotsPerMillimetre)), QImage::Format_RGB32);
-        section.fill(Qt::white);
-        QPainter painter(&section);
-        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(section.size())),
-                     QRectF(0.0, top, size.width(), length), Qt::IgnoreAspectRatio);
-    }
-    scene.setOutputMode(false);
-    return sections;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,37 +123,5 @@ int main(int argc, char **argv)
     std::printf("generated %d items in %lld ms; peak memory %ld MB\n", itemCount, timer.elapsed(),
                 peakResidentMegabytes());
 
-    bool saved = true;
-    const double saveTime
-        = medianMilliseconds(runs, [&] { saved &= savePoster(*generated, path); });
-    if (!saved) {
-        std::fprintf(stderr, "saving failed\n");
-        return 1;
-    }
-    std::printf("save: %.0f ms (median of %d), %lld bytes; peak memory %ld MB\n", saveTime, runs,
-                QFile(path).size(), peakResidentMegabytes());
-    generated.reset();
-
-    std::unique_ptr<Scene> opened;
-    const double openTime = medianMilliseconds(runs, [&] {
-        opened.reset();
-        opened = openPoster(path);
-    });
-    if (!opened || opened->canvasItems().size() != itemCount) {
-        std::fprintf(stderr, "opening failed\n");
-        return 1;
-    }
-    std::printf("open: %.0f ms (median of %d); peak memory %ld MB\n", openTime, runs,
-                peakResidentMegabytes());
-
-    const double resaveTime = medianMilliseconds(runs, [&] { saved &= savePoster(*opened, path); });
-    std::printf("save of the opened poster: %.0f ms (median of %d)\n", resaveTime, runs);
-
-    int sections = 0;
-    const int renderRuns = std::max(1, runs / 2);
-    const double renderTime
-        = medianMilliseconds(renderRuns, [&] { sections = renderSections(*opened); });
-    std::printf("render at 300 dpi: %.0f ms for %d sections (median of %d); peak memory %ld MB\n",
-                renderTime, sections, renderRuns, peakResidentMegabytes());
-    return saved ? 0 : 1;
+    return measureRoundTrip(std::move(generated), path, runs, Config::instance().maxPageLength());
 }

@@ -20,6 +20,8 @@
 #include "print/printer.h"
 #include "print/spool/localprintsystem.h"
 
+#include "measurement.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,25 +31,18 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+using Benchmarking::peakResidentMegabytes;
+
 namespace {
 
 constexpr double inch = 25.4;
 constexpr double dotsPerMillimetre = 300.0 / 25.4;
-
-long peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // Large shapes under effects, spread along the whole banner.
 std::unique_ptr<Tab> banner(bool landscape)

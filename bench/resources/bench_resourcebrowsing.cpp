@@ -107,6 +107,7 @@ struct Result
 {
     const char *name;
     double firstRows;   // from the call to the first rows, ms
+    double counted;     // from the call to the total, ms
     double longestWait; // event loop, ms
     int rows;
     int total;
@@ -114,9 +115,10 @@ struct Result
 
 std::vector<Result> g_results;
 
-// Starts a query with a list view attached and waits for its first rows and its total.
+// Starts a query with a list view attached and waits for its first rows and its total; the
+// clock starts after `prepare`.
 void runQuery(const char *name, SearchableResourceModel &model, StallMonitor &monitor,
-              const std::function<void()> &start)
+              const std::function<void()> &start, const std::function<void()> &prepare = {})
 {
     QListView view;
     view.setViewMode(QListView::IconMode);
@@ -126,17 +128,21 @@ void runQuery(const char *name, SearchableResourceModel &model, StallMonitor &mo
     view.setModel(&model);
     view.show();
     QTest::qWait(50);
+    if (prepare)
+        prepare();
     monitor.reset();
     QElapsedTimer clock;
     clock.start();
     timedCall(start);
     waitFor([&model] { return model.rowCount() > 0 || (!model.isLoading()); });
     const double firstRows = clock.nsecsElapsed() / 1e6;
-    waitFor([&model] { return model.total() >= 0 && !model.isLoading(); });
+    waitFor([&model] { return model.total() >= 0; });
+    const double counted = clock.nsecsElapsed() / 1e6;
+    waitFor([&model] { return !model.isLoading(); });
     // Let the view fill its viewport page by page, as a user would see it.
     QTest::qWait(1500);
     g_results.push_back(
-        {name, firstRows, monitor.longestMilliseconds(), model.rowCount(), model.total()});
+        {name, firstRows, counted, monitor.longestMilliseconds(), model.rowCount(), model.total()});
 }
 
 double deepPage(SearchableResourceModel &model, StallMonitor &monitor, int32_t categoryId,
@@ -202,12 +208,24 @@ int main(int argc, char **argv)
         model.search(QString::fromStdString(BenchRepository::nounFor(77)));
     });
 
+    // A broad search shows its first rows and goes on counting 100,000 matches; a selective
+    // search typed meanwhile must not wait for that count.
+    runQuery(
+        "search during count", model, monitor,
+        [&] { model.search(QString::fromStdString(BenchRepository::nounFor(321))); },
+        [&] {
+            model.search(QString::fromLatin1(BenchRepository::wordInEveryDescription()));
+            waitFor([&model] { return model.rowCount() > 0; });
+            // The count has started by now; it takes about a second.
+            QTest::qWait(100);
+        });
+
     std::printf("\nresource list with an icon view attached (page size 5), milliseconds\n");
-    std::printf("%-20s %12s %14s %8s %8s\n", "query", "first rows", "longest wait", "rows",
-                "total");
+    std::printf("%-20s %12s %10s %14s %8s %8s\n", "query", "first rows", "counted", "longest wait",
+                "rows", "total");
     for (const Result &result : g_results)
-        std::printf("%-20s %12.1f %14.1f %8d %8d\n", result.name, result.firstRows,
-                    result.longestWait, result.rows, result.total);
+        std::printf("%-20s %12.1f %10.1f %14.1f %8d %8d\n", result.name, result.firstRows,
+                    result.counted, result.longestWait, result.rows, result.total);
 
     std::printf("\npage of 5 in a category at offset:\n");
     for (int offset : {1000, 4500}) {
@@ -241,7 +259,8 @@ int main(int argc, char **argv)
     categories.loadCategories(repository);
     std::printf("category tree: %.1f ms\n", clock.nsecsElapsed() / 1e6);
 
-    // Thumbnails are decoded on the worker; one decode of a 64 x 64 PNG.
+    // A thumbnail is checked on the worker and, when small, decoded again on the GUI thread as
+    // its row is shown: one decode of a 64 x 64 PNG.
     const QByteArray png = QByteArray::fromStdString(thumbnailPng());
     std::vector<double> decodes;
     for (int i = 0; i < 500; ++i) {
@@ -267,11 +286,15 @@ int main(int argc, char **argv)
                 rows.fetchMore({});
         }
         waitFor([&rows] { return rows.total() >= 0 && !rows.isLoading(); });
+        const size_t loaded = heapInUse();
         for (int row = 0; row < rows.rowCount(); ++row)
             rows.index(row, 0).data(Qt::DecorationRole);
-        const size_t after = heapInUse();
-        std::printf("memory: %d rows loaded with icons, %.1f KiB per 1,000 rows\n", rows.rowCount(),
-                    double(after - before) / 1024.0 / (rows.rowCount() / 1000.0));
+        const size_t shown = heapInUse();
+        const double thousands = rows.rowCount() / 1000.0;
+        std::printf("memory: %d rows loaded, %.1f KiB per 1,000 rows; after every row's icon was"
+                    " shown (the model keeps the latest %d), %.1f KiB per 1,000 rows\n",
+                    rows.rowCount(), double(loaded - before) / 1024.0 / thousands,
+                    ResourceModel::IconCacheSize, double(shown - before) / 1024.0 / thousands);
         rows.setRepository(nullptr);
     }
 

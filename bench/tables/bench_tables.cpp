@@ -5,16 +5,18 @@
 #include "data/csv/csvtablemodel.h"
 #include "data/tables/xltablemodel.h"
 
+#include "measurement.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <ctime>
+
+using Benchmarking::peakResidentKilobytes;
 
 namespace {
 
@@ -27,13 +29,6 @@ qint64 processCpuMilliseconds()
     timespec time{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
     return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
-}
-
-long peakResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 bool writeCsv(const QString &path, qint64 *rows, qint64 *bytes)

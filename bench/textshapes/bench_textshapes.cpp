@@ -1,29 +1,26 @@
 // Measures a poster of many text items and shapes as a whole: laying them out, saving the poster
 // with PosterWriter and opening it with PosterReader through a file, and rendering it at 300 dpi
 // section by section, as the print pipeline does, into 32-bit images. Prints the median wall
-// time of several runs per step, the layout cost per item and the peak resident memory.
+// time of several runs per step, the layout cost per item, the layout of the longest text an item
+// holds and the peak resident memory.
 //
 // Usage: bench_textshapes [text count] [runs] [shape count]
 #include "app/config.h"
-#include "document/file/posterreader.h"
-#include "document/file/posterwriter.h"
 #include "document/layer.h"
 #include "document/scene.h"
-#include "items/itemfactory.h"
 #include "items/shapeitem.h"
 #include "items/smartshape.h"
 #include "items/stockshapes.h"
 #include "items/stocksmartshapes.h"
 #include "items/textitem.h"
 
+#include "measurement.h"
+#include "posterfiles.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -33,36 +30,17 @@
 #include <memory>
 #include <vector>
 
+using namespace Benchmarking;
+
 namespace {
 
 // A 36 x 46 inch poster on the wide roll.
 const QSizeF posterSize(914.4, 1168.4);
-constexpr double dotsPerMillimetre = 300.0 / 25.4;
 
 const std::array<const char *, 4> families{"Arial", "Times New Roman", "Courier New", "Arial"};
 const std::array<const char *, 5> texts{
     "Grand Opening", "Sale\nToday only", "Fresh bread\nCoffee\nCakes", "ABC", "Welcome to our shop",
 };
-
-long peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-double medianMilliseconds(int runs, const std::function<void()> &step)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 // Cycles through horizontal lines in the three alignments, bullets, vertical text and text on a
 // curve, under a few effects.
@@ -141,49 +119,6 @@ std::unique_ptr<Scene> generatePoster(int itemCount, int shapeCount)
     return scene;
 }
 
-bool savePoster(Scene &scene, const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return PosterWriter(&scene).write(&file);
-}
-
-std::unique_ptr<Scene> openPoster(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    auto scene = std::make_unique<Scene>();
-    PosterReader reader(scene.get(), &createItem);
-    if (!reader.read(&file)) {
-        std::fprintf(stderr, "open failed: %s\n", qPrintable(reader.errorString()));
-        return nullptr;
-    }
-    return scene;
-}
-
-// Renders the poster in sections of at most the configured page length, one 32-bit image each,
-// as they would go to the printer one after another. Answers the number of sections.
-int renderSections(Scene &scene)
-{
-    const double sectionLength = Config::instance().maxPageLength();
-    const QSizeF size = scene.posterSize();
-    const int width = int(std::lround(size.width() * dotsPerMillimetre));
-    int sections = 0;
-    scene.setOutputMode(true);
-    for (double top = 0.0; top < size.height(); top += sectionLength, ++sections) {
-        const double length = std::min(sectionLength, size.height() - top);
-        QImage section(width, int(std::lround(length * dotsPerMillimetre)), QImage::Format_RGB32);
-        section.fill(Qt::white);
-        QPainter painter(&section);
-        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(section.size())),
-                     QRectF(0.0, top, size.width(), length), Qt::IgnoreAspectRatio);
-    }
-    scene.setOutputMode(false);
-    return sections;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -215,37 +150,18 @@ int main(int argc, char **argv)
                 shapeCount ? (withShapesTime - generateTime) / shapeCount : 0.0,
                 peakResidentMegabytes());
 
-    bool saved = true;
-    const double saveTime
-        = medianMilliseconds(runs, [&] { saved &= savePoster(*generated, path); });
-    if (!saved) {
-        std::fprintf(stderr, "saving failed\n");
-        return 1;
-    }
-    std::printf("save: %.0f ms (median of %d), %lld bytes; peak memory %ld MB\n", saveTime, runs,
-                QFile(path).size(), peakResidentMegabytes());
-    generated.reset();
-
-    std::unique_ptr<Scene> opened;
-    const double openTime = medianMilliseconds(runs, [&] {
-        opened.reset();
-        opened = openPoster(path);
+    // The longest text an item holds, in lines of a sentence each, laid out once.
+    const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog. ");
+    QString longest;
+    while (longest.size() + sentence.size() < TextItem::maximumTextLength)
+        longest += sentence + QLatin1Char('\n');
+    const double longestTime = medianMilliseconds(std::max(1, runs / 2), [&] {
+        TextItem item(nullptr);
+        item.setFont(QFont(QStringLiteral("Arial")));
+        item.setText(longest);
     });
-    if (!opened || opened->canvasItems().size() != itemCount + shapeCount) {
-        std::fprintf(stderr, "opening failed\n");
-        return 1;
-    }
-    std::printf("open: %.0f ms (median of %d, %.3f ms per item); peak memory %ld MB\n", openTime,
-                runs, openTime / (itemCount + shapeCount), peakResidentMegabytes());
+    std::printf("layout of one text of %lld characters: %.0f ms\n", qlonglong(longest.size()),
+                longestTime);
 
-    const double resaveTime = medianMilliseconds(runs, [&] { saved &= savePoster(*opened, path); });
-    std::printf("save of the opened poster: %.0f ms (median of %d)\n", resaveTime, runs);
-
-    int sections = 0;
-    const int renderRuns = std::max(1, runs / 2);
-    const double renderTime
-        = medianMilliseconds(renderRuns, [&] { sections = renderSections(*opened); });
-    std::printf("render at 300 dpi: %.0f ms for %d sections (median of %d); peak memory %ld MB\n",
-                renderTime, sections, renderRuns, peakResidentMegabytes());
-    return saved ? 0 : 1;
+    return measureRoundTrip(std::move(generated), path, runs, Config::instance().maxPageLength());
 }

@@ -21,8 +21,9 @@ qint64 bytesLeft(const QDataStream &stream)
 
 namespace {
 
-// Whether the string the stream holds next claims no more bytes than there are; consumes nothing.
-bool nextStringFits(QDataStream &stream)
+// Whether the string the stream holds next claims no more bytes than there are, nor more than
+// `maximumBytes`; consumes nothing.
+bool nextStringFits(QDataStream &stream, qint64 maximumBytes = std::numeric_limits<qint64>::max())
 {
     QIODevice *device = stream.device();
     if (!device || stream.status() != QDataStream::Ok)
@@ -35,7 +36,8 @@ bool nextStringFits(QDataStream &stream)
                               : qFromLittleEndian<quint32>(countBytes.constData());
     const bool isNull = count == 0xFFFFFFFFu;
     return isNull
-           || (count % 2 == 0 && qint64(count) <= bytesLeft(stream) - qint64(sizeof(quint32)));
+           || (count % 2 == 0 && qint64(count) <= maximumBytes
+               && qint64(count) <= bytesLeft(stream) - qint64(sizeof(quint32)));
 }
 
 } // namespace
@@ -50,6 +52,15 @@ bool nextFontFits(QDataStream &stream)
 bool readString(QDataStream &stream, QString &text)
 {
     if (!nextStringFits(stream))
+        return false;
+    stream >> text;
+    return stream.status() == QDataStream::Ok;
+}
+
+bool readString(QDataStream &stream, QString &text, qint64 maximumLength)
+{
+    if (maximumLength < 0 || maximumLength > std::numeric_limits<qint64>::max() / 2
+        || !nextStringFits(stream, maximumLength * 2))
         return false;
     stream >> text;
     return stream.status() == QDataStream::Ok;

@@ -19,6 +19,9 @@ qint64 bytesLeft(const QDataStream &stream);
 // Reads a QString as QDataStream stores it (uint32 byte count, 0xFFFFFFFF for a null string,
 // UTF-16 text). Fails, consuming nothing, when the count is odd or larger than the bytes left.
 bool readString(QDataStream &stream, QString &text);
+// As above, and fails as well, consuming nothing, when the text is longer than
+// `maximumLength` UTF-16 code units.
+bool readString(QDataStream &stream, QString &text, qint64 maximumLength);
 
 // Whether the next value, a QFont as QDataStream stores it, can be read without claiming more
 // memory than the bytes left justify: its family must fit in them, and the stream version must be

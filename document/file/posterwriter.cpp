@@ -49,7 +49,7 @@ bool PosterWriter::write(QIODevice *device)
 // first, so that a failing device shows in the stream's status.
 void PosterWriter::writePreview(QDataStream &stream) const
 {
-    const QImage image = preview(m_scene);
+    const QImage image = m_previewIncluded ? preview(m_scene) : QImage();
     QByteArray png;
     if (!image.isNull()) {
         QBuffer buffer(&png);

@@ -27,6 +27,9 @@ public:
 
     // Writes to a device opened for writing; false when any write failed.
     bool write(QIODevice *device);
+    // Without a preview the file is marked as having none. A copy nobody browses can leave it
+    // out: rendering it is most of the cost of writing a poster of many items.
+    void setPreviewIncluded(bool included) { m_previewIncluded = included; }
     QString errorString() const { return m_errorString; }
 
     // The poster rendered in output mode to fit 512 x 512 pixels, keeping its proportions; a
@@ -42,5 +45,6 @@ private:
 
     Scene *m_scene;
     PosterOptions m_options;
+    bool m_previewIncluded = true;
     QString m_errorString;
 };

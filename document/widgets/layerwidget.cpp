@@ -127,7 +127,7 @@ std::optional<QString> LayerWidget::askLayerName(QWidget *parent, const QString 
     dialog.setWindowTitle(tr("Create Layer"));
     dialog.setLabelText(tr("Name:"));
     dialog.setTextValue(suggested);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Dialogs::execDialog(&dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
 }

@@ -236,7 +236,7 @@ void CalendarItem::getCalendarState(CalendarState &state) const
     state.font = m_font;
 }
 
-void CalendarItem::fitToPoster(const QSizeF &posterSize)
+void CalendarItem::fitAsNewItem(const QSizeF &posterSize)
 {
     setSize(QSizeF(posterSize.width() - posterInset, posterSize.height() - posterInset));
 }

@@ -44,7 +44,7 @@ public:
     void setCalendarState(const CalendarState &state, uint fields);
     void getCalendarState(CalendarState &state) const;
     // Sizes a new calendar for a poster of the given size: the poster less an inset each way.
-    void fitToPoster(const QSizeF &posterSize);
+    void fitAsNewItem(const QSizeF &posterSize) override;
 
     // As stored: a type read from a file that no layout knows is kept for writing it back.
     int calendarType() const { return m_calendarType; }

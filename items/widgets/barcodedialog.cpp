@@ -9,6 +9,7 @@
 #include "items/barcode/barcodesymbology.h"
 #include "items/barcodeitem.h"
 #include "items/pathstate.h"
+#include "platform/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -273,7 +274,7 @@ std::optional<BarcodeProperties> BarcodeDialog::edit(const BarcodeProperties &pr
     setProperties(properties);
     m_data->selectAll();
     m_data->setFocus();
-    if (exec() != QDialog::Accepted)
+    if (Dialogs::execDialog(this) != QDialog::Accepted)
         return std::nullopt;
     return this->properties();
 }

@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "items/calendar/calendaritem.h"
 #include "items/widgets/calendardialog.h"
+#include "platform/dialogs.h"
 
 #include <memory>
 
@@ -11,17 +12,22 @@ CalendarItem *createCalendar(int type, const CalendarState &defaults, QWidget *p
     auto item = std::make_unique<CalendarItem>(nullptr);
     CalendarDialog dialog(defaults, parent);
     dialog.setCalendarType(type);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Dialogs::execDialog(&dialog) != QDialog::Accepted)
         return nullptr;
     item->setCalendarState(dialog.result(), CalendarState::AllCalendarFields);
     return item.release();
 }
 
-CalendarItem *createCalendar(int type, QWidget *parent)
+CalendarState defaultCalendarState()
 {
     const Config &config = Config::instance();
     CalendarState defaults;
     static_cast<PathState &>(defaults) = config.defaultPathState(Config::DefaultKind::Calendar);
     defaults.font = config.defaultFont();
-    return createCalendar(type, defaults, parent);
+    return defaults;
+}
+
+CalendarItem *createCalendar(int type, QWidget *parent)
+{
+    return createCalendar(type, defaultCalendarState(), parent);
 }

@@ -1,7 +1,6 @@
 #include "items/widgets/strokefillwidget.h"
 
-#include "items/widgets/fillstylesmodel.h"
-#include "items/widgets/strokestylesmodel.h"
+#include "items/widgets/stylesamplemodel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -71,7 +70,7 @@ QWidget *StrokeFillWidget::createStrokeTab()
 
     m_dashComboBox = new QComboBox(tab);
     m_dashComboBox->setObjectName(QStringLiteral("dashComboBox"));
-    m_dashComboBox->setModel(new StrokeStylesModel(m_dashComboBox));
+    m_dashComboBox->setModel(StyleSampleModel::createStrokeStyles(m_dashComboBox));
     m_dashComboBox->setIconSize(QSize(48, 16));
     form->addRow(tr("Dash Style:"), m_dashComboBox);
 
@@ -104,7 +103,7 @@ QWidget *StrokeFillWidget::createFillTab()
     auto *form = new QFormLayout(tab);
     m_patternComboBox = new QComboBox(tab);
     m_patternComboBox->setObjectName(QStringLiteral("patternComboBox"));
-    m_patternComboBox->setModel(new FillStylesModel(m_patternComboBox));
+    m_patternComboBox->setModel(StyleSampleModel::createFillStyles(m_patternComboBox));
     m_patternComboBox->setIconSize(QSize(48, 16));
     form->addRow(tr("Pattern"), m_patternComboBox);
     return tab;

@@ -1,5 +1,7 @@
 #include "textedit.h"
 
+#include "platform/dialogs.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,7 +34,7 @@ std::optional<QString> TextEdit::edit(const QString &text)
     setText(text);
     m_editor->selectAll();
     m_editor->setFocus();
-    if (exec() != QDialog::Accepted)
+    if (Dialogs::execDialog(this) != QDialog::Accepted)
         return std::nullopt;
     return this->text();
 }

@@ -1,6 +1,7 @@
 #include "resourcesbrowserdialog.h"
 
 #include "app/config.h"
+#include "platform/dialogs.h"
 #include "resources/categoryitemmodel.h"
 #include "resources/repositoryconnection.h"
 #include "resources/searchableresourcemodel.h"
@@ -200,7 +201,7 @@ void ResourcesBrowserDialog::on_lvResources_customContextMenuRequested(const QPo
     m_actInsert->setEnabled(selectedRow() >= 0);
     QMenu menu(this);
     menu.addAction(m_actInsert);
-    menu.exec(m_lvResources->viewport()->mapToGlobal(position));
+    Dialogs::execMenu(&menu, m_lvResources->viewport()->mapToGlobal(position));
 }
 
 int ResourcesBrowserDialog::selectedRow() const

@@ -1,6 +1,7 @@
 #include "symbolsbrowser.h"
 
 #include "app/config.h"
+#include "platform/dialogs.h"
 #include "resources/checkablecategoryitemmodel.h"
 #include "resources/repositoryconnection.h"
 #include "resources/searchableresourcemodel.h"
@@ -8,12 +9,15 @@
 
 #include <artbank.h>
 
+#include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeView>
@@ -29,10 +33,8 @@ SymbolsBrowser::SymbolsBrowser(QWidget *parent)
     connect(m_txtSearch, &QLineEdit::returnPressed, this, &SymbolsBrowser::search);
     connect(m_btnSearch, &QToolButton::clicked, this, &SymbolsBrowser::search);
     connect(m_btnFilter, &QToolButton::toggled, this, &SymbolsBrowser::setFiltersEnabled);
-    connect(m_symbols, &SearchableResourceModel::loadingChanged, this, [this](bool loading) {
-        m_status->setText(loading ? tr("Searching...") : QString());
-        m_status->setVisible(loading);
-    });
+    connect(m_symbols, &SearchableResourceModel::loadingChanged, this,
+            &SymbolsBrowser::showSearchState);
     connect(&Config::instance(), &Config::resourceDBChanged, this, &SymbolsBrowser::setRepository);
     setRepository();
 }
@@ -89,6 +91,10 @@ void SymbolsBrowser::buildForm()
     m_lvSymbols->setAcceptDrops(false);
     m_lvSymbols->setDragDropMode(QAbstractItemView::DragOnly);
     m_lvSymbols->setModel(m_symbols);
+    m_lvSymbols->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_actInsert = new QAction(tr("Insert to canvas"), this);
+    m_actInsert->setObjectName(QStringLiteral("actInsert"));
+    m_actInsert->setToolTip(tr("Insert to canvas"));
 
     m_splitFilterSymbols = new QSplitter(Qt::Vertical, this);
     m_splitFilterSymbols->setObjectName(QStringLiteral("splitFilterSymbols"));
@@ -96,28 +102,71 @@ void SymbolsBrowser::buildForm()
     m_splitFilterSymbols->addWidget(m_lvSymbols);
     m_splitFilterSymbols->setStretchFactor(1, 1);
 
+    m_emptyState = new QLabel(this);
+    m_emptyState->setObjectName(QStringLiteral("lblEmptyState"));
+    m_emptyState->setTextFormat(Qt::PlainText);
+    m_emptyState->setWordWrap(true);
+    m_emptyState->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_emptyState->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_emptyState->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_emptyState->hide();
+
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setTextFormat(Qt::PlainText);
     m_status->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(searchRow);
     layout->addWidget(m_splitFilterSymbols, 1);
+    layout->addWidget(m_emptyState, 1);
     layout->addWidget(m_status);
 }
 
 void SymbolsBrowser::setRepository(const QString &)
 {
+    const QString path = Config::instance().resourceDB();
     pdrRepository *previous = m_repository;
-    m_repository = RepositoryConnection::openVerified(Config::instance().resourceDB());
+    m_repository = RepositoryConnection::openVerified(path);
     m_categories->loadCategories(m_repository);
     m_symbols->setRepository(m_repository);
     pdrClose(previous);
-    m_txtSearch->setEnabled(m_repository);
-    m_btnSearch->setEnabled(m_repository);
-    m_txtSearch->setPlaceholderText(m_repository ? tr("Search...")
-                                                 : tr("Repository could not be opened"));
+    showRepositoryState(path);
+}
+
+void SymbolsBrowser::showRepositoryState(const QString &path)
+{
+    const bool usable = m_repository;
+    m_txtSearch->setEnabled(usable);
+    m_btnSearch->setEnabled(usable);
+    m_btnFilter->setEnabled(usable);
+    m_txtSearch->setPlaceholderText(usable ? tr("Search...")
+                                           : tr("Repository could not be opened"));
+    m_splitFilterSymbols->setVisible(usable);
+    m_emptyState->setVisible(!usable);
+    m_status->hide();
+    if (usable)
+        m_emptyState->clear();
+    else if (path.isEmpty())
+        m_emptyState->setText(tr("No clip art library is set.\n\nChoose one under Tools > "
+                                 "Options > General."));
+    else
+        m_emptyState->setText(tr("The clip art library could not be opened:\n%1\n\nChoose "
+                                 "another one under Tools > Options > General.")
+                                  .arg(QDir::toNativeSeparators(path)));
+}
+
+void SymbolsBrowser::showSearchState(bool loading)
+{
+    // A finished query that found nothing says so, instead of leaving an empty list.
+    const bool nothingFound = !loading && m_symbols->searchMethod() != ResourceQuery::None
+                              && m_symbols->rowCount() == 0;
+    if (loading)
+        m_status->setText(tr("Searching..."));
+    else if (nothingFound)
+        m_status->setText(tr("No clip art found."));
+    m_status->setVisible(loading || nothingFound);
 }
 
 void SymbolsBrowser::search()
@@ -125,6 +174,9 @@ void SymbolsBrowser::search()
     const QList<Category> excluded
         = m_filtersEnabled ? m_categories->uncheckedCategories() : QList<Category>();
     m_symbols->search(m_txtSearch->text(), excluded);
+    // Empty text runs no query and leaves nothing to report.
+    if (!m_symbols->isLoading())
+        m_status->hide();
 }
 
 void SymbolsBrowser::setFiltersEnabled(bool enabled)
@@ -137,8 +189,41 @@ void SymbolsBrowser::setFiltersEnabled(bool enabled)
 
 void SymbolsBrowser::on_lvSymbols_activated(const QModelIndex &index)
 {
-    if (!index.isValid())
-        return;
-    if (QGraphicsItem *item = SymbolInsertion::create(*m_symbols, index.row()))
+    if (index.isValid())
+        insertSymbol(index.row());
+}
+
+void SymbolsBrowser::on_lvSymbols_customContextMenuRequested(const QPoint &position)
+{
+    // The menu acts on the symbol under the pointer; over an empty area it offers nothing.
+    const QModelIndex index = m_lvSymbols->indexAt(position);
+    if (index.isValid())
+        m_lvSymbols->setCurrentIndex(index);
+    m_actInsert->setEnabled(index.isValid() && selectedRow() >= 0);
+    QMenu menu(this);
+    menu.addAction(m_actInsert);
+    Dialogs::execMenu(&menu, m_lvSymbols->viewport()->mapToGlobal(position));
+}
+
+void SymbolsBrowser::on_actInsert_triggered()
+{
+    const int row = selectedRow();
+    if (row >= 0)
+        insertSymbol(row);
+}
+
+int SymbolsBrowser::selectedRow() const
+{
+    const QModelIndexList selected = m_lvSymbols->selectionModel()->selectedIndexes();
+    for (const QModelIndex &index : selected) {
+        if (index.isValid())
+            return index.row();
+    }
+    return -1;
+}
+
+void SymbolsBrowser::insertSymbol(int row)
+{
+    if (QGraphicsItem *item = SymbolInsertion::create(*m_symbols, row))
         Q_EMIT symbolCreated(item);
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class CheckableCategoryItemModel;
+class QAction;
 class QGraphicsItem;
 class QGroupBox;
 class QLabel;
@@ -15,7 +16,9 @@ class SearchableResourceModel;
 struct pdrRepository;
 
 // The clip art panel: searches the repository named by the settings by keywords, within the
-// categories ticked in the filter tree, and inserts the symbol that is activated. A
+// categories ticked in the filter tree, and inserts the symbol that is activated (double-click
+// or Return) or chosen with the context menu; symbols can also be dragged onto a poster. When no
+// repository is set or it cannot be opened, the panel says so in place of the list. A
 // self-contained widget that the item palette hosts.
 class SymbolsBrowser : public QWidget
 {
@@ -41,9 +44,15 @@ public Q_SLOTS:
 
 private Q_SLOTS:
     void on_lvSymbols_activated(const QModelIndex &index);
+    void on_lvSymbols_customContextMenuRequested(const QPoint &position);
+    void on_actInsert_triggered();
 
 private:
     void buildForm();
+    void showRepositoryState(const QString &path);
+    void showSearchState(bool loading);
+    int selectedRow() const;
+    void insertSymbol(int row);
 
     pdrRepository *m_repository = nullptr;
     CheckableCategoryItemModel *m_categories = nullptr;
@@ -58,5 +67,7 @@ private:
     QLabel *m_lblCategories = nullptr;
     QTreeView *m_tvCategories = nullptr;
     QListView *m_lvSymbols = nullptr;
+    QAction *m_actInsert = nullptr;
+    QLabel *m_emptyState = nullptr;
     QLabel *m_status = nullptr;
 };

@@ -20,6 +20,8 @@
 #include "print/spool/localprintsystem.h"
 #include "print/spool/printjournal.h"
 
+#include "commandline.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -69,72 +71,50 @@ void printErrorText(const QString &text)
     std::fprintf(stderr, "tessaly-print: %s\n", qUtf8Printable(text));
 }
 
+// Stores an option's value; false for an unknown option or a missing or unusable value.
+bool takeOption(Options &options, const QString &option, const CommandLine::ValueReader &value)
+{
+    if (option == u"--list" || option == u"--banner" || option == u"--no") {
+        bool &flag = option == u"--list"     ? options.list
+                     : option == u"--banner" ? options.banner
+                                             : options.refuse;
+        flag = true;
+        return true;
+    }
+    if (option == u"--copies") {
+        const std::optional<QString> given = value();
+        bool ok = false;
+        options.copies = given ? given->toInt(&ok) : 0;
+        return ok && options.copies >= 1 && options.copies <= 999;
+    }
+    QString *target = option == u"--printer"   ? &options.printer
+                      : option == u"--to-file" ? &options.toFile
+                      : option == u"--vff"     ? &options.vff
+                      : option == u"--journal" ? &options.journal
+                      : option == u"--spool"   ? &options.spool
+                                               : nullptr;
+    const std::optional<QString> given = target ? value() : std::nullopt;
+    if (!given || given->isEmpty())
+        return false;
+    *target = *given;
+    return true;
+}
+
 std::optional<Options> parseOptions(const QStringList &arguments)
 {
     Options options;
-    QStringList paths;
-    const auto value = [&arguments](qsizetype &i) -> std::optional<QString> {
-        if (i + 1 >= arguments.size())
-            return std::nullopt;
-        return arguments.at(++i);
-    };
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        std::optional<QString> given;
-        if (argument == u"--list") {
-            options.list = true;
-        } else if (argument == u"--banner") {
-            options.banner = true;
-        } else if (argument == u"--no") {
-            options.refuse = true;
-        } else if (argument == u"--copies") {
-            if (!(given = value(i)))
-                return std::nullopt;
-            bool ok = false;
-            options.copies = given->toInt(&ok);
-            if (!ok || options.copies < 1 || options.copies > 999)
-                return std::nullopt;
-        } else if (argument == u"--printer" || argument == u"--to-file" || argument == u"--vff"
-                   || argument == u"--journal" || argument == u"--spool") {
-            if (!(given = value(i)) || given->isEmpty())
-                return std::nullopt;
-            QString &target = argument == u"--printer"   ? options.printer
-                              : argument == u"--to-file" ? options.toFile
-                              : argument == u"--vff"     ? options.vff
-                              : argument == u"--journal" ? options.journal
-                                                         : options.spool;
-            target = *given;
-        } else if (argument == u"--") {
-            paths += arguments.mid(i + 1);
-            break;
-        } else if (argument.startsWith(u'-') && argument.size() > 1) {
-            return std::nullopt;
-        } else {
-            paths.append(argument);
-        }
-    }
-    if (options.list && paths.isEmpty())
-        return options;
-    if (paths.size() != 1 || (!options.toFile.isEmpty() && !options.vff.isEmpty()))
+    const std::optional<QStringList> paths = CommandLine::operands(
+        arguments, [&options](const QString &option, const CommandLine::ValueReader &value) {
+            return takeOption(options, option, value);
+        });
+    if (!paths)
         return std::nullopt;
-    options.poster = paths.first();
+    if (options.list && paths->isEmpty())
+        return options;
+    if (paths->size() != 1 || (!options.toFile.isEmpty() && !options.vff.isEmpty()))
+        return std::nullopt;
+    options.poster = paths->first();
     return options;
-}
-
-void chooseHeadlessPlatform()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
-QStringList argumentsOf(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
 }
 
 void listPrinters(PrintSystem &system)
@@ -234,10 +214,10 @@ int run(const Options &options)
 
 int main(int argc, char *argv[])
 {
-    const std::optional<Options> options = parseOptions(argumentsOf(argc, argv));
+    const std::optional<Options> options = parseOptions(CommandLine::arguments(argc, argv));
     if (!options)
         return usage();
-    chooseHeadlessPlatform();
+    CommandLine::chooseHeadlessPlatform();
     QApplication application(argc, argv);
     return run(*options);
 }

@@ -12,6 +12,8 @@
 #include "export/posterexporter.h"
 #include "items/itemfactory.h"
 
+#include "commandline.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QStringList>
@@ -52,50 +54,26 @@ void printError(const QString &text)
 std::optional<Options> parseOptions(const QStringList &arguments)
 {
     Options options;
-    QStringList paths;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == u"--dpi" && i + 1 < arguments.size()) {
-            bool ok = false;
-            options.dotsPerInch = arguments.at(++i).toInt(&ok);
-            if (!ok || options.dotsPerInch < 1 || options.dotsPerInch > maximumDotsPerInch)
-                return std::nullopt;
-        } else if (argument == u"--") {
-            paths += arguments.mid(i + 1);
-            break;
-        } else if (argument.startsWith(u'-') && argument.size() > 1) {
-            return std::nullopt;
-        } else {
-            paths.append(argument);
-        }
-    }
-    if (paths.size() != 2)
+    const auto handleOption
+        = [&options](const QString &option, const CommandLine::ValueReader &value) {
+              if (option != u"--dpi")
+                  return false;
+              const std::optional<QString> given = value();
+              bool ok = false;
+              options.dotsPerInch = given ? given->toInt(&ok) : 0;
+              return ok && options.dotsPerInch >= 1 && options.dotsPerInch <= maximumDotsPerInch;
+          };
+    const std::optional<QStringList> paths = CommandLine::operands(arguments, handleOption);
+    if (!paths || paths->size() != 2)
         return std::nullopt;
-    options.poster = paths.at(0);
-    options.output = paths.at(1);
+    options.poster = paths->at(0);
+    options.output = paths->at(1);
     const std::optional<PosterExporter::Format> format
         = PosterExporter::formatForPath(options.output);
     if (!format)
         return std::nullopt;
     options.format = *format;
     return options;
-}
-
-// Without a display the program still renders, on Qt's offscreen platform.
-void chooseHeadlessPlatform()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
-QStringList argumentsOf(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
 }
 
 int render(const Options &options)
@@ -127,10 +105,10 @@ int render(const Options &options)
 int main(int argc, char *argv[])
 {
     // The arguments are checked before Qt starts, so that wrong usage never needs a platform.
-    const std::optional<Options> options = parseOptions(argumentsOf(argc, argv));
+    const std::optional<Options> options = parseOptions(CommandLine::arguments(argc, argv));
     if (!options)
         return usage();
-    chooseHeadlessPlatform();
+    CommandLine::chooseHeadlessPlatform();
     QApplication application(argc, argv);
     return render(*options);
 }

@@ -54,6 +54,12 @@ private:
     {
         return QDir(m_folder.path()).entryList({QStringLiteral("*.tzf")}, QDir::Files);
     }
+    // The copies as they are once the folder's thread has written them.
+    QStringList postersWritten(AutoSaver &saver) const
+    {
+        saver.folder().waitForWrites();
+        return posters();
+    }
 
     QTemporaryDir m_folder;
 };
@@ -83,29 +89,30 @@ void tst_AutoSaver::copiesFollowTheModifiedPosters()
     AutoSaver saver(&tabs, m_folder.path());
     Tab *tab = tabs.newPoster(QSizeF(100, 50), 0, QMarginsF(), 914.4);
     saver.saveModified();
-    QVERIFY(posters().isEmpty()); // nothing on it yet
+    QVERIFY(postersWritten(saver).isEmpty()); // nothing on it yet
 
     addBlock(tab->scene());
     saver.saveModified();
-    QCOMPARE(posters().size(), 1);
+    QCOMPARE(postersWritten(saver).size(), 1);
     QCOMPARE(itemsInPoster(m_folder.filePath(posters().constFirst())), 1);
 
     tab->setSaved(true);
     saver.saveModified();
-    QVERIFY(posters().isEmpty());
+    QVERIFY(postersWritten(saver).isEmpty());
 
-    // Closed without saving: the copy goes with the tab.
+    // Closed without saving, even while its copy is still being written: the copy goes with
+    // the tab.
     tab->setSaved(false);
     saver.saveModified();
-    QCOMPARE(posters().size(), 1);
     dialogs.queueButton(QMessageBox::No);
     QVERIFY(tabs.close(0));
     QVERIFY(posters().isEmpty());
 
-    // A normal exit removes every copy and the lock.
+    // A normal exit removes every copy and the lock, one being written included.
     addBlock(tabs.newPoster(QSizeF(100, 50), 0, QMarginsF(), 914.4)->scene());
     saver.saveModified();
-    QCOMPARE(posters().size(), 1);
+    QCOMPARE(postersWritten(saver).size(), 1);
+    saver.saveModified();
     saver.release();
     QVERIFY(QDir(m_folder.path()).entryList(QDir::Files).isEmpty());
 }

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void valuesFromFile();
     void emptyGridColorRemovesGrid();
     void readOnlyKeysAreReadButNeverWritten();
+    void writtenValuesReadBack();
     void settersAnnounceChangesOnce();
     void gridSpacingFollowsUnits_data();
     void gridSpacingFollowsUnits();
@@ -208,6 +209,52 @@ void tst_Config::readOnlyKeysAreReadButNeverWritten()
     QVERIFY(settings.contains("config/units"));
     QVERIFY(!settings.contains("config/maxPageLength"));
     QVERIFY(!settings.contains("config/command1"));
+}
+
+void tst_Config::writtenValuesReadBack()
+{
+    Config &config = Config::instance();
+    config.setUnits(UnitsMillimeters);
+    config.setAutosaveMinutes(17);
+    config.setPaperColor(QColor(1, 2, 3));
+    config.setGridColor(QColor());
+    config.setMultipleSelectionColor(QColor(9, 8, 7, 6));
+    config.setBarcodeEscape(false);
+    config.setCodabarStartStop(QStringLiteral("C&D"));
+    config.setResourceDB(QStringLiteral("/tmp/ünïcode/resources.db"));
+    config.setOffsetV(-42);
+    config.setGridSizePoints(QSizeF(18.0, 9.0));
+    config.setSnapToGrid(true);
+    config.setShowGrid(false);
+    config.setOnlineHelp(true);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(12.5);
+    font.setUnderline(true);
+    config.setDefaultFont(font);
+    config.setDirectoryFor(QStringLiteral("csv"), QDir::tempPath() + QStringLiteral("/tables"));
+    QVERIFY(config.save());
+
+    config.setDefaults();
+    config.load();
+    QCOMPARE(config.units(), int(UnitsMillimeters));
+    QCOMPARE(config.autosaveMinutes(), 17);
+    QCOMPARE(config.paperColor(), QColor(1, 2, 3));
+    QVERIFY(!config.gridColor().isValid());
+    QCOMPARE(config.multipleSelectionColor(), QColor(9, 8, 7, 6));
+    QVERIFY(!config.isBarcodeEscape());
+    QCOMPARE(config.codabarStartStop(), QStringLiteral("C&D"));
+    QCOMPARE(config.resourceDB(), QStringLiteral("/tmp/ünïcode/resources.db"));
+    QCOMPARE(config.offsetV(), -42);
+    QCOMPARE(config.gridSizePointsWidth(), 18.0);
+    QCOMPARE(config.gridSizePointsHeight(), 9.0);
+    QVERIFY(config.isSnapToGrid());
+    QVERIFY(!config.isShowGrid());
+    QVERIFY(config.isOnlineHelp());
+    QCOMPARE(config.defaultFont().family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(config.defaultFont().pointSizeF(), 12.5);
+    QVERIFY(config.defaultFont().underline());
+    QCOMPARE(config.directoryFor(QStringLiteral("csv")),
+             QDir::tempPath() + QStringLiteral("/tables"));
 }
 
 void tst_Config::settersAnnounceChangesOnce()

@@ -83,7 +83,7 @@ private Q_SLOTS:
 
 private:
     static QString settingsPath();
-    static Tab *newPosterThroughDialog(MainWindow &window);
+    Tab *newPosterThroughDialog(MainWindow &window);
     DialogScript *m_dialogs = nullptr;
 };
 
@@ -109,12 +109,13 @@ void tst_MainWindow::cleanup()
 
 Tab *tst_MainWindow::newPosterThroughDialog(MainWindow &window)
 {
-    // The dialog runs modally; it is accepted with its first poster size once it shows.
-    QTimer::singleShot(0, [] {
-        if (auto dialog = qobject_cast<DlgNewPoster *>(QApplication::activeModalWidget()))
-            dialog->done(DlgNewPoster::NewPoster);
+    // The dialog is answered with its first poster size.
+    m_dialogs->queueDialog([](QDialog *dialog) {
+        return qobject_cast<DlgNewPoster *>(dialog) ? int(DlgNewPoster::NewPoster)
+                                                    : int(QDialog::Rejected);
     });
     window.action(QStringLiteral("actNew"))->trigger();
+    m_dialogs->clearRequests();
     return window.designTabs()->currentTab();
 }
 
@@ -342,15 +343,15 @@ void tst_MainWindow::exportThroughTheMenu()
     QVERIFY(tab);
     QVERIFY(window.action(QStringLiteral("actExport"))->isEnabled());
 
-    QTimer::singleShot(0, [path] {
-        auto *dialog = qobject_cast<ExportDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    m_dialogs->queueDialog([path](QDialog *dialog) {
+        if (!qobject_cast<ExportDialog *>(dialog))
+            return int(QDialog::Rejected);
         dialog->findChild<QLineEdit *>(QStringLiteral("pathEdit"))->setText(path);
         dialog->findChild<QSpinBox *>(QStringLiteral("resolutionBox"))->setValue(72);
-        dialog->accept();
+        return int(QDialog::Accepted);
     });
     window.action(QStringLiteral("actExport"))->trigger();
+    QCOMPARE(m_dialogs->requests().constFirst().kind, Dialogs::Kind::Dialog);
 
     QCOMPARE(QFileInfo::exists(path), written);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), written ? 1 : 0);
@@ -359,11 +360,11 @@ void tst_MainWindow::exportThroughTheMenu()
         QCOMPARE(QImage(path).size(),
                  QSize(qRound(poster.width() / 25.4 * 72), qRound(poster.height() / 25.4 * 72)));
         QCOMPARE(Config::instance().directoryFor(QStringLiteral("export")), folder.path());
-        QVERIFY(m_dialogs->requests().isEmpty());
-    } else {
         QCOMPARE(m_dialogs->requests().size(), 1);
-        QCOMPARE(m_dialogs->requests().constFirst().kind, Dialogs::Kind::Critical);
-        QVERIFY(m_dialogs->requests().constFirst().text.contains(path));
+    } else {
+        QCOMPARE(m_dialogs->requests().size(), 2);
+        QCOMPARE(m_dialogs->requests().at(1).kind, Dialogs::Kind::Critical);
+        QVERIFY(m_dialogs->requests().at(1).text.contains(path));
     }
     QVERIFY(!tab->scene()->isOutputMode());
 }
@@ -627,14 +628,13 @@ void tst_MainWindow::dimensionsApplyToSelectionInOneStep()
     const QPointF firstBefore = first->position();
 
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        auto dialog = qobject_cast<DimensionsDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    m_dialogs->queueDialog([&shown](QDialog *dialog) {
+        if (!qobject_cast<DimensionsDialog *>(dialog))
+            return int(QDialog::Rejected);
         shown = true;
         auto x = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("xSpinBox"));
         x->setValue(x->value() + 1.0);
-        dialog->accept();
+        return int(QDialog::Accepted);
     });
     window.action(QStringLiteral("actDimensions"))->trigger();
     QVERIFY(shown);
@@ -713,21 +713,20 @@ void tst_MainWindow::itemMenuOffersDimensionsAndLock()
     QVERIFY(!window.action(QStringLiteral("actLock"))->isEnabled());
 
     // The menu acts on the item it was opened for, even when that item is not selected.
-    QStringList offered;
-    bool dimensionsEnabled = false;
-    QTimer::singleShot(0, [&offered, &dimensionsEnabled, &window] {
-        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *entry : menu->actions())
-            offered.append(entry->objectName());
-        dimensionsEnabled = window.action(QStringLiteral("actDimensions"))->isEnabled();
-        menu->close();
-        window.action(QStringLiteral("actLock"))->trigger();
+    // A script picks only enabled entries, so reaching the dialog shows Dimensions was enabled.
+    bool dimensionsShown = false;
+    m_dialogs->queueMenuEntry(QStringLiteral("actDimensions"));
+    m_dialogs->queueDialog([&dimensionsShown](QDialog *dialog) {
+        dimensionsShown = qobject_cast<DimensionsDialog *>(dialog) != nullptr;
+        return int(QDialog::Rejected);
     });
     window.contextMenuSlot(item, QPoint(100, 100));
-    QCOMPARE(offered, (QStringList{QStringLiteral("actDimensions"), QStringLiteral("actLock")}));
-    QVERIFY(dimensionsEnabled);
+    QVERIFY(dimensionsShown);
+    QCOMPARE(m_dialogs->requests().constFirst().kind, Dialogs::Kind::Menu);
+    QCOMPARE(m_dialogs->requests().constFirst().text, QStringLiteral("actDimensions,actLock"));
+
+    m_dialogs->queueMenuEntry(QStringLiteral("actLock"));
+    window.contextMenuSlot(item, QPoint(100, 100));
     QVERIFY(!window.action(QStringLiteral("actDimensions"))->isEnabled());
     QVERIFY(item->isLocked());
     QVERIFY(!window.action(QStringLiteral("actLock"))->isEnabled());

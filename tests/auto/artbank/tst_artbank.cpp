@@ -186,6 +186,8 @@ private Q_SLOTS:
     void resourcesByCategory();
     void search_data();
     void search();
+    void searchPaging_data();
+    void searchPaging();
     void cleanupTestCase();
     void failedReleaseLeavesNothing();
     void busyReaderDelaysWrite();
@@ -804,6 +806,52 @@ void tst_Artbank::search()
              names.size());
     QCOMPARE(pdrSearchResourcesCount(handle, typeFlags, keywords.constData(), nullptr) >= count,
              true);
+}
+
+void tst_Artbank::searchPaging_data()
+{
+    QTest::addColumn<int>("fullText");
+    QTest::newRow("fts5") << int(FullText::Fts5);
+    QTest::newRow("fts4") << int(FullText::Fts4);
+}
+
+// Pages of a search follow the resource ids, whichever half (name or tag) found a resource, so
+// pages taken one after another list every match once.
+void tst_Artbank::searchPaging()
+{
+    QFETCH(int, fullText);
+    Repository repository{FullText(fullText)};
+    const int32_t category = repository.category("A");
+    const int32_t tag = repository.tag("sun");
+    QList<int32_t> expected;
+    for (int i = 0; i < 23; ++i) {
+        // Found by name, by tag or by both; a resource in no category is never found.
+        const QByteArray name = (i % 3 == 1 ? "moon " : "sun ") + QByteArray::number(i);
+        const QList<int32_t> tags = i % 3 == 0 ? QList<int32_t>() : QList<int32_t>{tag};
+        const int32_t id = repository.resource(name.constData(), 1 + i % 3, {category}, tags);
+        if (i % 5 != 4) {
+            expected.append(id);
+            continue;
+        }
+        const QByteArray unlink
+            = "DELETE FROM Resource_Category WHERE ResourceId = " + QByteArray::number(id);
+        QVERIFY(runSql(repository.path, unlink.constData()));
+    }
+    repository.resource("moon only", 1, {category});
+
+    QList<int32_t> paged;
+    for (int32_t skip = 0;; skip += 4) {
+        pdrResource **resources = nullptr;
+        const int32_t count
+            = pdrSearchResources(repository.handle, 0, "sun", 4, skip, &resources, nullptr);
+        for (int32_t i = 0; i < count; ++i)
+            paged.append(resources[i]->id);
+        pdrFreeResources(resources, count);
+        if (count < 4)
+            break;
+    }
+    QCOMPARE(paged, expected);
+    QCOMPARE(pdrSearchResourcesCount(repository.handle, 0, "sun", nullptr), expected.size());
 }
 
 void tst_Artbank::cleanupTestCase()

@@ -8,8 +8,12 @@
 #include "document/undo/opdelete.h"
 #include "document/undo/opinsert.h"
 #include "items/drawingitem.h"
+#include "items/group.h"
+#include "items/groupcommands.h"
 #include "items/shapeitem.h"
 #include "items/smartshape.h"
+#include "items/undo/opgroup.h"
+#include "items/undo/opungroup.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -31,6 +35,30 @@ bool near(const QSizeF &a, const QSizeF &b, double tolerance = 1e-6)
 {
     return std::abs(a.width() - b.width()) <= tolerance
            && std::abs(a.height() - b.height()) <= tolerance;
+}
+
+bool near(const QRectF &a, const QRectF &b, double tolerance = 1e-3)
+{
+    return near(a.topLeft(), b.topLeft(), tolerance) && near(a.size(), b.size(), tolerance);
+}
+
+QList<QRectF> sceneRectsOf(const QList<DrawingItem *> &items)
+{
+    QList<QRectF> rects;
+    for (const DrawingItem *item : items)
+        rects.append(item->sceneBoundingRect());
+    return rects;
+}
+
+bool near(const QList<QRectF> &a, const QList<QRectF> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype index = 0; index < a.size(); ++index) {
+        if (!near(a.at(index), b.at(index)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -57,6 +85,8 @@ private Q_SLOTS:
     void targetLeavingTheScene_data();
     void targetLeavingTheScene();
     void noGripsInOutput();
+    void temporaryGroupChangesAsOne_data();
+    void temporaryGroupChangesAsOne();
 
 private:
     DrawingItem *addBox(const QPointF &position, const QSizeF &size);
@@ -483,6 +513,59 @@ void tst_Grips::noGripsInOutput()
     m_scene->setOutputMode(false);
     box->setSelected(true);
     QCOMPARE(visibleGrips().size(), 9);
+}
+
+void tst_Grips::temporaryGroupChangesAsOne_data()
+{
+    QTest::addColumn<bool>("rotate");
+    QTest::newRow("resize") << false;
+    QTest::newRow("rotate") << true;
+}
+
+// The grips of a multiple selection held in a temporary group change every member in one step,
+// and dissolving the group leaves the members where the drag put them.
+void tst_Grips::temporaryGroupChangesAsOne()
+{
+    QFETCH(bool, rotate);
+    DisplaySettings::instance().setGroupRotate(true);
+    DrawingItem *first = addBox(QPointF(50, 50), QSizeF(40, 20));
+    DrawingItem *second = addBox(QPointF(120, 90), QSizeF(30, 30));
+    auto *group = new Group(m_scene->currentLayer(), true);
+    m_scene->pushOperation(GroupCommands::groupItems(m_scene.get(), group, {first, second}));
+    QCOMPARE(m_scene->selectionGroup(), group);
+    QCOMPARE(visibleGrips().size(), 9);
+    QCOMPARE(visibleGrips().constFirst()->target(), group);
+    const QList<QRectF> before = sceneRectsOf({first, second});
+    const int steps = m_scene->history()->undoCount();
+
+    if (rotate) {
+        // Straight to the right of the selection's centre: a quarter turn.
+        drag(gripOfType(8)->scenePos(), QPointF(300, 85));
+        QCOMPARE(group->CanvasItem::rotation(), 90.0);
+    } else {
+        Grip *corner = resizeGrip(ResizeGrip::BottomRight);
+        drag(corner->scenePos(), corner->scenePos() + QPointF(50, 30));
+        QVERIFY(near(group->size(), QSizeF(150, 100), 1e-3));
+    }
+    QCOMPARE(m_scene->history()->undoCount(), steps + 1);
+    const QList<QRectF> dragged = sceneRectsOf({first, second});
+    QVERIFY(!near(dragged, before));
+
+    m_scene->pushOperation(GroupCommands::dissolveSelectionGroup(m_scene.get()));
+    QVERIFY(!m_scene->selectionGroup());
+    QVERIFY(!first->graphicsItem()->parentItem() && !second->graphicsItem()->parentItem());
+    QVERIFY(near(sceneRectsOf({first, second}), dragged));
+    // The grips left the group for the selected items.
+    QCOMPARE(visibleGrips().size(), 9);
+    for (Grip *grip : visibleGrips())
+        QVERIFY(grip->target() != group && grip->parentItem() != group);
+
+    QVERIFY(m_scene->history()->undo());
+    QVERIFY(m_scene->history()->undo());
+    QVERIFY(near(sceneRectsOf({first, second}), before));
+    QVERIFY(m_scene->history()->redo());
+    QVERIFY(m_scene->history()->redo());
+    QVERIFY(near(sceneRectsOf({first, second}), dragged));
 }
 
 QTEST_MAIN(tst_Grips)

@@ -21,16 +21,30 @@ Q_DECLARE_METATYPE(std::optional<PosterExporter::Format>)
 
 namespace {
 
-void addBlock(Scene &scene, const QRectF &rect, double rotation = 0.0)
+void addBlock(Scene &scene, const QRectF &rect, double rotation = 0.0, double penWidth = 0.0)
 {
     auto *item = new DrawingItem(scene.currentLayer());
     item->setPoints(
         {{0, 0}, {rect.width(), 0}, {rect.width(), rect.height()}, {0, rect.height()}, {0, 0}});
-    item->setPenWidth(0.0);
+    item->setPenWidth(penWidth);
     item->setBrushStyle(Qt::SolidPattern);
     item->setPosition(rect.topLeft());
     item->setRotation(rotation);
     QVERIFY(scene.addCanvasItemToCurrentLayer(item));
+}
+
+// Whether the pixels around (x, y) are not all of one colour: the pixel is on an edge.
+bool onEdge(const QImage &image, int x, int y)
+{
+    const QRect around = QRect(x - 1, y - 1, 3, 3) & image.rect();
+    const QRgb first = image.pixel(around.topLeft());
+    for (int row = around.top(); row <= around.bottom(); ++row) {
+        for (int column = around.left(); column <= around.right(); ++column) {
+            if (image.pixel(column, row) != first)
+                return true;
+        }
+    }
+    return false;
 }
 
 QByteArray readAll(const QString &path)
@@ -56,6 +70,7 @@ private Q_SLOTS:
     void pngOfKnownItems();
     void colourStartsTheImageAgain_data();
     void colourStartsTheImageAgain();
+    void bandedPngEqualsWholeRender_data();
     void bandedPngEqualsWholeRender();
     void pngWiderAndTallerThanQtPaints_data();
     void pngWiderAndTallerThanQtPaints();
@@ -204,10 +219,28 @@ void tst_PosterExporter::colourStartsTheImageAgain()
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
 }
 
+void tst_PosterExporter::bandedPngEqualsWholeRender_data()
+{
+    QTest::addColumn<double>("penWidth");
+    QTest::addColumn<bool>("exact");
+
+    // Filled and stroked outlines are rasterised alike wherever the band starts.
+    QTest::newRow("outlines of 0.7 mm") << 0.7 << true;
+    // A hairline is drawn by Qt's cosmetic line stepper from where the line enters the image, so
+    // a line entering a band at its top may pick the other pixel of a tie.
+    QTest::newRow("hairlines") << 0.0 << false;
+}
+
 void tst_PosterExporter::bandedPngEqualsWholeRender()
 {
-    addBlock(*m_scene, QRectF(10, 5, 30, 12), 33.0);
-    addBlock(*m_scene, QRectF(70, 30, 15, 15), -12.0);
+    QFETCH(double, penWidth);
+    QFETCH(bool, exact);
+
+    m_scene = std::make_unique<Scene>();
+    m_scene->setPosterSize(QSizeF(100, 50));
+    addBlock(*m_scene, QRectF(40, 20, 20, 10), 0.0, penWidth);
+    addBlock(*m_scene, QRectF(10, 5, 30, 12), 33.0, penWidth);
+    addBlock(*m_scene, QRectF(70, 30, 15, 15), -12.0, penWidth);
     const int dotsPerInch = 300;
     const QSize size = PosterExporter::pixelSizeFor(m_scene->posterSize(), dotsPerInch);
     QImage whole(size, QImage::Format_RGB32);
@@ -232,14 +265,16 @@ void tst_PosterExporter::bandedPngEqualsWholeRender()
 
     const QImage banded = QImage(path).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(banded.size(), size);
-    int differing = 0;
     for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x)
-            differing += banded.pixel(x, y) != whole.pixel(x, y);
+        for (int x = 0; x < size.width(); ++x) {
+            if (banded.pixel(x, y) == whole.pixel(x, y))
+                continue;
+            // A seam or a shifted item would differ away from any edge too.
+            const QString where = QStringLiteral("%1, %2").arg(x).arg(y);
+            QVERIFY2(!exact, qPrintable(where));
+            QVERIFY2(onEdge(whole, x, y), qPrintable(where));
+        }
     }
-    // Only rasterisation ties on rotated edges may differ; a seam would cost whole rows.
-    QVERIFY2(differing <= size.width() * size.height() / 10000,
-             qPrintable(QString::number(differing)));
 }
 
 void tst_PosterExporter::pngWiderAndTallerThanQtPaints_data()

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void moveEndPoint_data();
     void moveEndPoint();
     void sizeSetsTheLength();
+    void newLineIsAQuarterOfThePoster_data();
+    void newLineIsAQuarterOfThePoster();
     void lineCanBeThick();
     void endPointUndo();
     void recordRoundTrip_data();
@@ -313,6 +315,33 @@ void TestShapeItems::sizeSetsTheLength()
     QCOMPARE(line.rotation(), 30.0);
     line.setSize(QSizeF(std::numeric_limits<double>::quiet_NaN(), 10));
     QCOMPARE(line.lineLength(), 50.0);
+}
+
+void TestShapeItems::newLineIsAQuarterOfThePoster_data()
+{
+    QTest::addColumn<QSizeF>("poster");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("length");
+
+    QTest::newRow("tall poster") << QSizeF(500, 800) << 30.0 << 125.0;
+    QTest::newRow("wide poster") << QSizeF(1000, 400) << 0.0 << 100.0;
+    QTest::newRow("already the length") << QSizeF(101.6, 101.6) << 90.0 << 25.4;
+}
+
+void TestShapeItems::newLineIsAQuarterOfThePoster()
+{
+    QFETCH(QSizeF, poster);
+    QFETCH(double, angle);
+    QFETCH(double, length);
+
+    Scene scene;
+    scene.setPosterSize(poster);
+    auto *line = new SmartShape(nullptr, angle);
+    QVERIFY(scene.addCanvasItemToCurrentLayer(line));
+    scene.fitNewItem(line);
+    QCOMPARE(line->lineLength(), length);
+    QCOMPARE(line->rotation(), angle);
+    QCOMPARE(line->scale(), QPointF(1, 1));
 }
 
 void TestShapeItems::lineCanBeThick()

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void alignment();
     void bulletsStartEveryLine();
     void verticalStacksCharacters();
+    void longTextIsCut_data();
+    void longTextIsCut();
     void blankTextShowsOnlyOnScreen_data();
     void blankTextShowsOnlyOnScreen();
     void sameInkAtTwoResolutions();
@@ -101,6 +103,34 @@ void TestTextItem::glyphSizeIsFixed()
     QVERIFY2(std::abs(ink.height() - emOf(72) * 1409.0 / 2048.0) < 0.3,
              qPrintable(QString::number(ink.height())));
     QCOMPARE(item.glyphSize(), 25.4);
+}
+
+void TestTextItem::longTextIsCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+
+    const qsizetype longest = TextItem::maximumTextLength;
+    const QString full(longest, QLatin1Char('W'));
+    QTest::newRow("at the limit") << full << full;
+    QTest::newRow("beyond the limit") << full + QStringLiteral("XYZ") << full;
+    // A character outside the basic plane straddling the limit goes as a whole.
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QString straddling = QString(longest - 1, QLatin1Char('W')) + pair;
+    QTest::newRow("pair across the limit") << straddling << straddling.left(longest - 1);
+}
+
+void TestTextItem::longTextIsCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+
+    TextItem item(nullptr);
+    item.setFont(arial(12));
+    item.setBullets(true);
+    item.setContent(text);
+    QCOMPARE(item.content(), kept);
+    QVERIFY(!item.isBlank());
 }
 
 void TestTextItem::fontSizes_data()

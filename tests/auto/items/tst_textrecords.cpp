@@ -55,6 +55,17 @@ QByteArray withCurve(QByteArray record, const QByteArray &curve)
     return record + curve;
 }
 
+// The record of "Ab" with its content replaced by `content`, its byte count included.
+QByteArray withContent(const QByteArray &record, const QString &content)
+{
+    const QByteArray stored = QByteArray::fromHex("0000000400410062");
+    const qsizetype at = record.indexOf(stored);
+    QByteArray replacement = bigEndian(quint32(content.size() * 2));
+    for (const QChar character : content)
+        replacement += bigEndian(character.unicode());
+    return QByteArray(record).replace(at, stored.size(), replacement);
+}
+
 } // namespace
 
 class TestTextRecords : public QObject
@@ -67,6 +78,7 @@ private Q_SLOTS:
     void reopeningKeepsLayout();
     void damagedRecordsAreRefused_data();
     void damagedRecordsAreRefused();
+    void longestTextIsRead();
     void truncatedRecordsAreRefused();
     void storedPixelSizeIsIgnored();
     void storedSizesAreLimited();
@@ -168,6 +180,8 @@ void TestTextRecords::damagedRecordsAreRefused_data()
         << patched(valid, 20, bigEndian(std::numeric_limits<double>::quiet_NaN()));
     QTest::newRow("curve count beyond the bytes")
         << withCurve(valid, bigEndian(qint32(200000)) + bigEndian(qint32(0)));
+    QTest::newRow("text longer than an item holds")
+        << withContent(valid, QString(TextItem::maximumTextLength + 1, QLatin1Char('W')));
     QTest::newRow("curve starting with a line")
         << withCurve(valid, bigEndian(qint32(1)) + bigEndian(qint32(1)) + bigEndian(1.0)
                                 + bigEndian(2.0) + bigEndian(qint32(0)) + bigEndian(qint32(0)));
@@ -177,6 +191,15 @@ void TestTextRecords::damagedRecordsAreRefused()
 {
     QFETCH(QByteArray, record);
     QVERIFY(!ItemRecordBytes::read(record, TextItemType));
+}
+
+void TestTextRecords::longestTextIsRead()
+{
+    const QString longest(TextItem::maximumTextLength, QLatin1Char('W'));
+    const std::unique_ptr<CanvasItem> read = ItemRecordBytes::read(
+        withContent(ItemRecordBytes::written(*arialText()), longest), TextItemType);
+    QVERIFY(read);
+    QCOMPARE(static_cast<TextItem *>(read.get())->content(), longest);
 }
 
 void TestTextRecords::truncatedRecordsAreRefused()

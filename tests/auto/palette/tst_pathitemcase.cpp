@@ -1,26 +1,37 @@
+#include "tests/support/fixturerepository.h"
+
 #include "app/config.h"
+#include "app/displayviewtabwidget.h"
+#include "app/mainwindow.h"
+#include "app/tab.h"
 #include "document/scene.h"
 #include "document/undo/history.h"
+#include "document/widgets/dlgnewposter.h"
 #include "items/barcode/barcodesymbology.h"
 #include "items/pathitembuildermimedata.h"
 #include "items/pixmapitem.h"
 #include "items/stockshapes.h"
 #include "items/stocksmartshapes.h"
+#include "items/symbolitem.h"
 #include "items/textitem.h"
 #include "palette/buildericon.h"
 #include "palette/pathitembuildermodel.h"
 #include "palette/pathitemcase.h"
 #include "palette/pathitemshelf.h"
 #include "platform/dialogscript.h"
+#include "resources/widgets/symbolsbrowser.h"
 #include "view/displayview.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -38,6 +49,9 @@ private Q_SLOTS:
     void emptySampleGivesEmptyIcon();
     void doubleClickBuildsText();
     void droppedTextLandsAtDropPoint();
+    void clipArtWithoutRepository_data();
+    void clipArtWithoutRepository();
+    void clipArtGoesOnThePosterThroughMainWindow();
 
 private:
     void choose(PathItemCase &palette, const QString &button);
@@ -61,7 +75,7 @@ void tst_PathItemCase::groups_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("entries");
 
-    // A group without entries yet shows what it will hold in place of the list.
+    // The Clip Art group (-1) shows the symbols browser in place of the list.
     QTest::newRow("Text") << "btnText" << 13;
     QTest::newRow("Image") << "btnImage" << 1;
     QTest::newRow("Barcode") << "btnBarcode" << int(BarcodeSymbology::all().size());
@@ -92,9 +106,9 @@ void tst_PathItemCase::groups()
         QVERIFY(!palette.shelf(QStringLiteral("btnClipArt"))->ui()->isVisible());
     } else {
         QVERIFY(!palette.listView()->isVisible());
-        auto plans = qobject_cast<QLabel *>(shelf->ui());
-        QVERIFY(plans && plans->isVisible());
-        QVERIFY(plans->text().contains(QLatin1String("will be offered here")));
+        auto browser = qobject_cast<SymbolsBrowser *>(shelf->ui());
+        QVERIFY(browser && browser->isVisible());
+        QCOMPARE(browser->parentWidget(), &palette);
     }
 }
 
@@ -120,7 +134,7 @@ void tst_PathItemCase::modelRolesAndDragData()
 void tst_PathItemCase::iconsAreDrawnFromSamples()
 {
     PathItemCase palette;
-    for (const char *button : {"btnText", "btnBarcode"}) {
+    for (const char *button : {"btnText", "btnBarcode", "btnChart", "btnCalendar"}) {
         PathItemBuilderModel *model = palette.shelf(QLatin1String(button))->items();
         const QIcon icon = model->data(model->index(0), Qt::DecorationRole).value<QIcon>();
         QVERIFY2(!icon.isNull(), button);
@@ -134,7 +148,8 @@ void tst_PathItemCase::iconsAreDrawnFromSamples()
             drawn = qAlpha(image.pixel(x, 32)) != 0;
         QVERIFY2(drawn, button);
     }
-    // An entry whose building asks the user has a fixed icon and is never built for it.
+    // An entry whose building asks the user has a fixed icon or a sample, and is never built for
+    // it.
     PathItemBuilderModel *image = palette.shelf(QStringLiteral("btnImage"))->items();
     QVERIFY(!image->data(image->index(0), Qt::DecorationRole).value<QIcon>().isNull());
 }
@@ -186,6 +201,92 @@ void tst_PathItemCase::droppedTextLandsAtDropPoint()
     QCOMPARE(items.first()->graphicsItem()->pos(), view.mapToScene(QPoint(50, 40)));
     QCOMPARE(scene.history()->undoCount(), 1);
     QVERIFY(script.requests().isEmpty());
+}
+
+void tst_PathItemCase::clipArtWithoutRepository_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not set") << QString() << "No clip art library is set.";
+    QTest::newRow("missing") << "missing.db"
+                             << "could not be opened";
+    QTest::newRow("not a repository") << "notes.db"
+                                      << "could not be opened";
+}
+
+// With no usable repository the group says why in place of the list, and searching is off; a
+// usable one set later in the options brings the list back.
+void tst_PathItemCase::clipArtWithoutRepository()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, message);
+    FixtureRepository repository;
+    const QString path = fileName.isEmpty() ? QString() : repository.folder() + '/' + fileName;
+    if (fileName == "notes.db") {
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a database\n");
+    }
+    Config::instance().setResourceDB(path);
+    PathItemCase palette;
+    palette.show();
+    choose(palette, QStringLiteral("btnClipArt"));
+    auto browser = qobject_cast<SymbolsBrowser *>(palette.shelf("btnClipArt")->ui());
+    QVERIFY(browser);
+    auto emptyState = browser->findChild<QLabel *>(QStringLiteral("lblEmptyState"));
+    QVERIFY(!browser->hasRepository());
+    QVERIFY(emptyState->isVisible());
+    QVERIFY2(emptyState->text().contains(message), qPrintable(emptyState->text()));
+    QVERIFY(!browser->findChild<QListView *>(QStringLiteral("lvSymbols"))->isVisible());
+    QVERIFY(!browser->findChild<QLineEdit *>(QStringLiteral("txtSearch"))->isEnabled());
+
+    Config::instance().setResourceDB(repository.path());
+    QVERIFY(browser->hasRepository());
+    QVERIFY(!emptyState->isVisible());
+    QVERIFY(browser->findChild<QListView *>(QStringLiteral("lvSymbols"))->isVisible());
+}
+
+// A symbol found in the Clip Art group and double-clicked lands on the poster of the main
+// window as one undoable step.
+void tst_PathItemCase::clipArtGoesOnThePosterThroughMainWindow()
+{
+    FixtureRepository repository;
+    const int32_t signs = repository.category("Signs");
+    repository.resource("Stop sign", {signs});
+    repository.resource("Give way", {signs});
+    MainWindow window;
+    // The group follows the repository setting as the options dialog changes it.
+    Config::instance().setResourceDB(repository.path());
+    QTimer::singleShot(0, [] {
+        if (auto dialog = qobject_cast<DlgNewPoster *>(QApplication::activeModalWidget()))
+            dialog->done(DlgNewPoster::NewPoster);
+    });
+    window.action(QStringLiteral("actNew"))->trigger();
+    Tab *tab = window.designTabs()->currentTab();
+    QVERIFY(tab);
+    Scene *scene = tab->scene();
+    const int stepsBefore = scene->history()->undoCount();
+
+    auto palette = window.findChild<PathItemCase *>(QStringLiteral("dockedPathItemCase"));
+    QVERIFY(palette);
+    choose(*palette, QStringLiteral("btnClipArt"));
+    auto browser = qobject_cast<SymbolsBrowser *>(palette->shelf("btnClipArt")->ui());
+    QVERIFY(browser && browser->hasRepository());
+    auto search = browser->findChild<QLineEdit *>(QStringLiteral("txtSearch"));
+    search->setText(QStringLiteral("stop"));
+    QTest::keyClick(search, Qt::Key_Return);
+    auto symbols = browser->findChild<QListView *>(QStringLiteral("lvSymbols"));
+    QTRY_COMPARE(symbols->model()->rowCount(), 1);
+
+    // A double-click reaches the list as its activation.
+    Q_EMIT symbols->activated(symbols->model()->index(0, 0));
+    QCOMPARE(scene->canvasItems().size(), 1);
+    CanvasItem *item = scene->canvasItems().first();
+    QCOMPARE(item->graphicsItem()->type(), int(SymbolItemType));
+    QVERIFY(item->graphicsItem()->isSelected());
+    QCOMPARE(scene->history()->undoCount(), stepsBefore + 1);
+    window.action(QStringLiteral("actUndo"))->trigger();
+    QVERIFY(scene->canvasItems().isEmpty());
 }
 
 QTEST_MAIN(tst_PathItemCase)

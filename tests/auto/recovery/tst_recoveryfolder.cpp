@@ -6,8 +6,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 class tst_RecoveryFolder : public QObject
 {
@@ -19,6 +23,9 @@ private Q_SLOTS:
     void damagedRecordsAreRefused_data();
     void damagedRecordsAreRefused();
     void writeRemoveAndRelease();
+    void copiesBeingWrittenGoWithRemoveAndRelease_data();
+    void copiesBeingWrittenGoWithRemoveAndRelease();
+    void queuedCopyIsReplacedByANewerOne();
     void crashedCopiesAreTakenOnce();
     void runningProgramsCopiesAreLeftAlone();
 
@@ -83,10 +90,82 @@ void tst_RecoveryFolder::writeRemoveAndRelease()
     const QString id = folder.instanceId();
     QCOMPARE(files(), QStringList({id + "-1.json", id + "-1.tzf", id + "-2.json", id + "-2.tzf",
                                    id + ".lock"}));
+    // Copies are written without a preview, marked as such after the two versions.
+    QFile copy(m_folder.filePath(id + "-1.tzf"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.read(12).mid(8), QByteArray(4, '\0'));
+    copy.close();
     folder.remove(1);
     QCOMPARE(files(), QStringList({id + "-2.json", id + "-2.tzf", id + ".lock"}));
     folder.release();
     QVERIFY(files().isEmpty());
+}
+
+void tst_RecoveryFolder::copiesBeingWrittenGoWithRemoveAndRelease_data()
+{
+    QTest::addColumn<bool>("release");
+
+    QTest::newRow("poster closed") << false;
+    QTest::newRow("program ends") << true;
+}
+
+void tst_RecoveryFolder::copiesBeingWrittenGoWithRemoveAndRelease()
+{
+    QFETCH(bool, release);
+    RecoveryFolder folder(m_folder.path());
+    QSemaphore started;
+    QSemaphore goOn;
+    folder.setBeforeBackgroundWrite([&](int) {
+        started.release();
+        goOn.acquire();
+    });
+    QVERIFY(folder.writeInBackground(1, &m_scene, m_record));
+    started.acquire(); // the copy of key 1 is being written
+    QVERIFY(folder.writeInBackground(1, &m_scene, m_record));
+    QVERIFY(folder.writeInBackground(2, &m_scene, m_record));
+
+    // The copy in flight finishes only while removal waits for it.
+    std::thread finishing([&goOn] {
+        QThread::msleep(50);
+        goOn.release(3);
+    });
+    if (release)
+        folder.release();
+    else
+        folder.remove(1);
+    finishing.join();
+    folder.waitForWrites();
+
+    const QString id = folder.instanceId();
+    QCOMPARE(files(),
+             release ? QStringList() : QStringList({id + "-2.json", id + "-2.tzf", id + ".lock"}));
+}
+
+void tst_RecoveryFolder::queuedCopyIsReplacedByANewerOne()
+{
+    RecoveryFolder folder(m_folder.path());
+    QSemaphore started;
+    QSemaphore goOn;
+    std::atomic<int> written = 0;
+    folder.setBeforeBackgroundWrite([&](int) {
+        ++written;
+        started.release();
+        goOn.acquire();
+    });
+    QVERIFY(folder.writeInBackground(1, &m_scene, m_record));
+    started.acquire();
+    RecoveryRecord older = m_record;
+    older.title = QStringLiteral("older");
+    QVERIFY(folder.writeInBackground(1, &m_scene, older));
+    QVERIFY(folder.writeInBackground(1, &m_scene, m_record));
+    goOn.release(3);
+    folder.waitForWrites();
+    QCOMPARE(written.load(), 2);
+    QVERIFY(folder.backgroundErrorString().isEmpty());
+
+    QFile record(m_folder.filePath(folder.instanceId() + "-1.json"));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    QCOMPARE(RecoveryRecord::read(&record), std::optional(m_record));
 }
 
 void tst_RecoveryFolder::crashedCopiesAreTakenOnce()

@@ -8,8 +8,11 @@
 #include "resources/tagitemmodel.h"
 #include "resources/thumbnaildecoder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QListView>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -102,6 +105,8 @@ private Q_SLOTS:
     void shortPageEndsTheQuery();
     void newQueryDropsStaleResults();
     void repositoryChangeWhileQueryRuns();
+    void nextQueryDoesNotWaitForCount_data();
+    void nextQueryDoesNotWaitForCount();
     void keywordSearchExcludesCategories();
     void unusableRepositoryLeavesModelsEmpty_data();
     void unusableRepositoryLeavesModelsEmpty();
@@ -110,6 +115,7 @@ private Q_SLOTS:
     void tagsInBatches();
     void thumbnails_data();
     void thumbnails();
+    void iconsFollowRowsAcrossRepositories();
 };
 
 void tst_ResourceModels::wellFormedCategories_data()
@@ -333,6 +339,52 @@ void tst_ResourceModels::repositoryChangeWhileQueryRuns()
     model.browseCategory(signs);
     fetchAll(model);
     QCOMPARE(rowNames(model), (QStringList{"sign0", "sign1"}));
+}
+
+void tst_ResourceModels::nextQueryDoesNotWaitForCount_data()
+{
+    QTest::addColumn<bool>("changeRepository");
+    QTest::newRow("new query") << false;
+    QTest::newRow("repository change") << true;
+}
+
+// A count of a broad query can take long; the pages and the count of the next query are read
+// meanwhile.
+void tst_ResourceModels::nextQueryDoesNotWaitForCount()
+{
+    QFETCH(bool, changeRepository);
+    FixtureRepository first;
+    const int32_t shapes = first.category("Shapes");
+    first.resources("shape", 7, shapes);
+    FixtureRepository second;
+    FixtureRepository &next = changeRepository ? second : first;
+    const int32_t signs = next.category("Signs");
+    next.resources("sign", 12, signs);
+
+    SearchableResourceModel model;
+    model.setRepository(first.handle());
+    model.browseCategory(shapes);
+    QVERIFY(settle(model));
+    QCOMPARE(model.rowCount(), 5);
+    // A long count of the first query stays running until the semaphore is released.
+    QSemaphore countRuns;
+    for (int i = 1; i < SearchableResourceModel::CountThreads; ++i)
+        model.countPool()->start([&countRuns] { countRuns.acquire(); });
+    // A failed check must not leave the pool blocked, or the model could never stop it.
+    const auto unblock
+        = qScopeGuard([&countRuns] { countRuns.release(SearchableResourceModel::CountThreads); });
+
+    if (changeRepository)
+        model.setRepository(second.handle());
+    model.browseCategory(signs);
+    QVERIFY(settle(model));
+    QCOMPARE(rowNames(model), (QStringList{"sign0", "sign1", "sign2", "sign3", "sign4"}));
+    QVERIFY(QTest::qWaitFor([&model] { return model.total() == 12; }, 10000));
+    model.fetchMore({});
+    QVERIFY(settle(model));
+    QCOMPARE(model.rowCount(), 10);
+    fetchAll(model);
+    QCOMPARE(model.rowCount(), 12);
 }
 
 void tst_ResourceModels::keywordSearchExcludesCategories()
@@ -570,6 +622,47 @@ void tst_ResourceModels::thumbnails()
     fetchAll(model);
     const QIcon icon = model.index(0, 0).data(Qt::DecorationRole).value<QIcon>();
     QVERIFY(!icon.isNull());
+    if (size.isValid())
+        QCOMPARE(icon.availableSizes(), QList<QSize>{size});
+}
+
+// Icons are made when shown and kept for a while by resource id; ids repeat from one
+// repository to the next, so a new repository never shows the icons of the old one.
+void tst_ResourceModels::iconsFollowRowsAcrossRepositories()
+{
+    FixtureRepository red;
+    FixtureRepository blue;
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QByteArray bluePng;
+    QBuffer buffer(&bluePng);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    for (FixtureRepository *repository : {&red, &blue}) {
+        FixtureRepository::Resource entry;
+        entry.name = "Star";
+        entry.categoryIds = {repository->category("Shapes")};
+        entry.thumbnail = repository == &red ? FixtureRepository::smallPng() : bluePng;
+        repository->resource(entry);
+    }
+    const auto centreOfIcon = [](SearchableResourceModel &model) {
+        const QIcon icon = model.index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(64, 64).toImage().pixelColor(32, 32);
+    };
+
+    SearchableResourceModel model;
+    model.setRepository(red.handle());
+    model.search("star");
+    fetchAll(model);
+    QCOMPARE(centreOfIcon(model), QColor(Qt::red));
+    // The cached icon is handed out again.
+    QCOMPARE(model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+             model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey());
+    model.setRepository(blue.handle());
+    model.search("star");
+    fetchAll(model);
+    QCOMPARE(model.itemAt(0)->id, 1);
+    QCOMPARE(centreOfIcon(model), QColor(Qt::blue));
 }
 
 QTEST_MAIN(tst_ResourceModels)

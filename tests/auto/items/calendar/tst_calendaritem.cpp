@@ -283,7 +283,7 @@ void TestCalendarItem::sizeRules()
     const auto item = calendar(stateOf(1, QDate(2015, 2, 1), false, false));
     item->setSize(QSizeF(1, 1));
     QVERIFY(nearlyEqual(item->size(), QSizeF(50.8, 25.4)));
-    item->fitToPoster(QSizeF(594, 762));
+    item->fitAsNewItem(QSizeF(594, 762));
     QVERIFY(nearlyEqual(item->size(), QSizeF(594 - 50.8, 762 - 50.8)));
     // The layout frame is still the page; only the scale changed.
     QCOMPARE(item->pageSize(), QSizeF(203.2, 266.7));
@@ -364,7 +364,7 @@ void TestCalendarItem::posterSavesAndReopens()
                                        stateOf(1, QDate(2016, 2, 29), false, false), week}) {
         CalendarItem *item = calendar(state).release();
         QVERIFY(scene.addCanvasItem(item, scene.currentLayer()->id()));
-        item->fitToPoster(scene.posterSize());
+        item->fitAsNewItem(scene.posterSize());
         item->centerOnPoster(1 | 2 | 4);
     }
     const QByteArray saved = PosterFileBytes::written(scene);

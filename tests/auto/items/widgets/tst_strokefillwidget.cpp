@@ -1,6 +1,5 @@
-#include "items/widgets/fillstylesmodel.h"
 #include "items/widgets/strokefillwidget.h"
-#include "items/widgets/strokestylesmodel.h"
+#include "items/widgets/stylesamplemodel.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -8,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(const PathState *)
 
@@ -125,18 +126,20 @@ void TestStrokeFillWidget::configEnabled()
 
 void TestStrokeFillWidget::models()
 {
-    StrokeStylesModel strokes;
-    QCOMPARE(strokes.rowCount(), 5);
-    QCOMPARE(strokes.index(3).data().toString(), QStringLiteral("Dash Dot"));
-    QCOMPARE(strokes.index(3).data(Qt::UserRole).toInt(), int(Qt::DashDotLine));
-    QCOMPARE(strokes.index(0).data(Qt::DecorationRole).value<QIcon>().availableSizes(),
+    const std::unique_ptr<StyleSampleModel> strokes(StyleSampleModel::createStrokeStyles());
+    QCOMPARE(strokes->rowCount(), 5);
+    QCOMPARE(strokes->index(3).data().toString(), QStringLiteral("Dash Dot"));
+    QCOMPARE(strokes->index(3).data(Qt::UserRole).toInt(), int(Qt::DashDotLine));
+    QCOMPARE(strokes->index(0).data(Qt::DecorationRole).value<QIcon>().availableSizes(),
              QList<QSize>{QSize(48, 16)});
+    QVERIFY(!strokes->index(5).data().isValid());
 
-    FillStylesModel fills;
-    QCOMPARE(fills.rowCount(), 15);
-    QCOMPARE(fills.index(0).data().toString(), QStringLiteral("Transparent"));
-    QCOMPARE(fills.index(14).data().toString(), QStringLiteral("Diagonal 3"));
-    QCOMPARE(fills.index(14).data(Qt::UserRole).toInt(), int(Qt::DiagCrossPattern));
+    const std::unique_ptr<StyleSampleModel> fills(StyleSampleModel::createFillStyles());
+    QCOMPARE(fills->rowCount(), 15);
+    QCOMPARE(fills->index(0).data().toString(), QStringLiteral("Transparent"));
+    QCOMPARE(fills->index(14).data().toString(), QStringLiteral("Diagonal 3"));
+    for (int row = 0; row < fills->rowCount(); ++row)
+        QCOMPARE(fills->index(row).data(Qt::UserRole).toInt(), row);
 
     StrokeFillWidget widget;
     for (const char *name :

@@ -12,12 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -222,15 +220,14 @@ void tst_ResourceBrowsers::dialogContextMenuOnEmptyArea()
     auto *resources = child<QListView>(&dialog, "lvResources");
     auto *insert = child<QAction>(&dialog, "actInsert");
     QCOMPARE(insert->text(), QString("Insert to canvas"));
-    bool enabledInMenu = true;
-    QTimer::singleShot(0, &dialog, [&] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            enabledInMenu = menu->actions().value(0) == insert && insert->isEnabled();
-            menu->close();
-        }
-    });
+    QSignalSpy created(&dialog, &ResourcesBrowserDialog::itemCreated);
+    DialogScript script;
+    script.queueMenuEntry(QStringLiteral("actInsert"));
     Q_EMIT resources->customContextMenuRequested(QPoint(5, 5));
-    QVERIFY(!enabledInMenu);
+    QCOMPARE(script.requests().size(), 1);
+    QCOMPARE(script.requests().constFirst().text, QStringLiteral("actInsert"));
+    QVERIFY(!insert->isEnabled());
+    QCOMPARE(created.count(), 0);
 }
 
 static QModelIndex resourceNamed(QListView *list, const QString &name)
@@ -280,8 +277,17 @@ void tst_ResourceBrowsers::insertionByEveryRoute()
     auto *list = child<QListView>(&browser, "lvSymbols");
     QVERIFY(waitForRows(list->model(), 1));
     Q_EMIT list->activated(list->model()->index(0, 0));
-    QCOMPARE(symbols.size(), size_t(1));
-    QVERIFY(dynamic_cast<SymbolItem *>(symbols.front().get()));
+    // Its context menu offers the symbol under the pointer.
+    {
+        DialogScript script;
+        script.queueMenuEntry(QStringLiteral("actInsert"));
+        Q_EMIT list->customContextMenuRequested(
+            list->visualRect(list->model()->index(0, 0)).center());
+        QCOMPARE(script.requests().size(), 1);
+    }
+    QCOMPARE(symbols.size(), size_t(2));
+    for (const std::unique_ptr<QGraphicsItem> &item : symbols)
+        QVERIFY(dynamic_cast<SymbolItem *>(item.get()));
 
     // Dragging carries a copy of the drawing.
     std::unique_ptr<QMimeData> data(list->model()->mimeData({list->model()->index(0, 0)}));
@@ -349,6 +355,17 @@ void tst_ResourceBrowsers::symbolsBrowserSearchesTickedCategories()
                                          Qt::CheckStateRole));
     child<QToolButton>(&browser, "btnSearch")->click();
     QVERIFY(waitForRows(symbols->model(), 3));
+
+    // A search that finds nothing says so.
+    search->setText("zebra");
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(waitForRows(symbols->model(), 0));
+    auto *status = child<QLabel>(&browser, "lblStatus");
+    QCOMPARE(status->text(), QString("No clip art found."));
+    QVERIFY(status->isVisibleTo(&browser));
+    search->clear();
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(!status->isVisibleTo(&browser));
 }
 
 void tst_ResourceBrowsers::symbolsBrowserWithFiltersHidden()
