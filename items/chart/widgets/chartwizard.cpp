@@ -372,7 +372,7 @@ ChartItem *createChart(int type, Layer *layer, const ChartState &defaults, QWidg
     record.type = type;
     ChartWizard wizard(parent);
     wizard.loadChartState(record);
-    if (wizard.exec() != QDialog::Accepted)
+    if (Dialogs::execDialog(&wizard) != QDialog::Accepted)
         return nullptr;
     record = wizard.chartState();
     if (record.type == ChartState::Pie) {

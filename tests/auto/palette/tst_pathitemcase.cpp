@@ -31,7 +31,6 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -257,9 +256,10 @@ void tst_PathItemCase::clipArtGoesOnThePosterThroughMainWindow()
     MainWindow window;
     // The group follows the repository setting as the options dialog changes it.
     Config::instance().setResourceDB(repository.path());
-    QTimer::singleShot(0, [] {
-        if (auto dialog = qobject_cast<DlgNewPoster *>(QApplication::activeModalWidget()))
-            dialog->done(DlgNewPoster::NewPoster);
+    DialogScript script;
+    script.queueDialog([](QDialog *dialog) {
+        return qobject_cast<DlgNewPoster *>(dialog) ? int(DlgNewPoster::NewPoster)
+                                                    : int(QDialog::Rejected);
     });
     window.action(QStringLiteral("actNew"))->trigger();
     Tab *tab = window.designTabs()->currentTab();
