@@ -1,7 +1,5 @@
 #include "export/backgroundbandwriter.h"
 
-#include "export/pngbandwriter.h"
-
 #include <utility>
 
 BackgroundBandWriter::BackgroundBandWriter(PngBandWriter *writer)
@@ -26,13 +24,14 @@ bool BackgroundBandWriter::waitForIdle(std::unique_lock<std::mutex> &lock)
     return !m_failed;
 }
 
-bool BackgroundBandWriter::write(const QImage &band)
+bool BackgroundBandWriter::write(const QImage &band, QList<PngBandWriter::InkColumns> ink)
 {
     {
         std::unique_lock lock(m_mutex);
         if (!waitForIdle(lock))
             return false;
         m_band = band;
+        m_ink = std::move(ink);
         m_busy = true;
     }
     m_changed.notify_all();
@@ -53,8 +52,9 @@ void BackgroundBandWriter::run()
         if (!m_busy)
             return;
         const QImage band = *std::exchange(m_band, std::nullopt);
+        const QList<PngBandWriter::InkColumns> ink = std::exchange(m_ink, {});
         lock.unlock();
-        const bool written = m_writer->writeBand(band);
+        const bool written = m_writer->writeBand(band, ink);
         lock.lock();
         m_failed = m_failed || !written;
         m_busy = false;

@@ -214,8 +214,15 @@ bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerI
     m_rowsWritten = 0;
     m_pixels = pixels;
     m_foundColour = false;
-    if (pixels == Pixels::BlackAndWhite)
-        m_packedRow.resize((width + 7) / 8);
+    if (pixels == Pixels::BlackAndWhite) {
+        // White is 1; the bits past the last pixel stay 0, as packing leaves them.
+        m_whiteRow = QByteArray((width + 7) / 8, char(0xff));
+        if (width % 8 != 0)
+            m_whiteRow.back() = char(0xff00u >> (width % 8));
+        m_packedRow = m_whiteRow;
+        m_dirtyBegin = 0;
+        m_dirtyEnd = 0;
+    }
     const auto dotsPerMetre = png_uint_32(dotsPerInch / 0.0254 + 0.5);
     if (!writeHeader(m_png->png, m_png->info, png_uint_32(width), png_uint_32(height), dotsPerMetre,
                      pixels == Pixels::BlackAndWhite)) {
@@ -224,23 +231,55 @@ bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerI
     return true;
 }
 
+const uchar *PngBandWriter::packRow(const quint32 *pixels, InkColumns ink)
+{
+    const int left = std::max(0, ink.left) / 8 * 8;
+    const int right = std::min(m_width, ink.right);
+    if (right <= left)
+        return reinterpret_cast<const uchar *>(m_whiteRow.constData());
+    auto *packed = reinterpret_cast<uchar *>(m_packedRow.data());
+    // Bytes the last row packed outside this row's ink go back to white.
+    const int firstByte = left / 8;
+    const int endByte = (right + 7) / 8;
+    if (m_dirtyBegin < firstByte)
+        std::memcpy(packed + m_dirtyBegin, m_whiteRow.constData() + m_dirtyBegin,
+                    std::min(firstByte, m_dirtyEnd) - m_dirtyBegin);
+    if (m_dirtyEnd > endByte) {
+        const int from = std::max(endByte, m_dirtyBegin);
+        std::memcpy(packed + from, m_whiteRow.constData() + from, m_dirtyEnd - from);
+    }
+    m_dirtyBegin = firstByte;
+    m_dirtyEnd = endByte;
+    // Whole bytes are packed; the end of the image is the only place a byte is cut short.
+    const int packedRight = std::min(m_width, endByte * 8);
+    if (!packBlackAndWhite(pixels + left, packedRight - left, packed + firstByte))
+        return nullptr;
+    return packed;
+}
+
 bool PngBandWriter::writeBand(const QImage &band)
+{
+    return writeBand(band, {});
+}
+
+bool PngBandWriter::writeBand(const QImage &band, const QList<InkColumns> &ink)
 {
     if (!m_png)
         return false;
     if (band.format() != QImage::Format_RGB32 || band.width() != m_width
-        || band.height() > m_height - m_rowsWritten) {
+        || band.height() > m_height - m_rowsWritten
+        || (!ink.isEmpty() && ink.size() != band.height())) {
         return fail(tr("Could not write the image (a band does not fit it)."));
     }
     for (int row = 0; row < band.height(); ++row) {
         const uchar *line = band.constScanLine(row);
         if (m_pixels == Pixels::BlackAndWhite) {
-            auto *packed = reinterpret_cast<uchar *>(m_packedRow.data());
-            if (!packBlackAndWhite(reinterpret_cast<const quint32 *>(line), m_width, packed)) {
+            const InkColumns columns = ink.isEmpty() ? InkColumns{0, m_width} : ink.at(row);
+            line = packRow(reinterpret_cast<const quint32 *>(line), columns);
+            if (!line) {
                 m_foundColour = true;
                 return fail(tr("The image is not black and white."));
             }
-            line = packed;
         }
         if (!writeRow(m_png->png, line)) {
             return fail(

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -26,6 +27,14 @@ public:
 
     enum class Pixels { BlackAndWhite, Colour };
 
+    // The columns [left, right) of a row that may hold something other than white; the rest of
+    // the row is known to be white and is not read. A row with right <= left is all white.
+    struct InkColumns
+    {
+        int left = 0;
+        int right = 0;
+    };
+
     // Writes the header of a width x height image to a device opened for writing.
     bool start(QIODevice *device, int width, int height, int dotsPerInch, Pixels pixels);
     // Appends every row of an RGB32 band as wide as the image; false once anything failed or
@@ -33,6 +42,9 @@ public:
     // pixel of another colour, with foundColour() true: the image must be written again in
     // colour.
     bool writeBand(const QImage &band);
+    // As above, with the columns of each row of the band that may hold ink, one entry a row; a
+    // black-and-white image reads only those. An empty list reads every pixel.
+    bool writeBand(const QImage &band, const QList<InkColumns> &ink);
     bool foundColour() const { return m_foundColour; }
     // Writes the end of the image; false unless every row was written.
     bool finish();
@@ -43,6 +55,7 @@ private:
     struct Png;
 
     bool fail(const QString &message);
+    const uchar *packRow(const quint32 *pixels, InkColumns ink);
 
     std::unique_ptr<Png> m_png;
     int m_width = 0;
@@ -51,5 +64,9 @@ private:
     Pixels m_pixels = Pixels::Colour;
     bool m_foundColour = false;
     QByteArray m_packedRow;
+    // A packed white row, and the bytes of m_packedRow that differ from it.
+    QByteArray m_whiteRow;
+    int m_dirtyBegin = 0;
+    int m_dirtyEnd = 0;
     QString m_errorString;
 };
