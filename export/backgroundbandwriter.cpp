@@ -1,5 +1,7 @@
 #include "export/backgroundbandwriter.h"
 
+#include "export/pngbandwriter.h"
+
 #include <utility>
 
 BackgroundBandWriter::BackgroundBandWriter(PngBandWriter *writer)
@@ -24,7 +26,7 @@ bool BackgroundBandWriter::waitForIdle(std::unique_lock<std::mutex> &lock)
     return !m_failed;
 }
 
-bool BackgroundBandWriter::write(const QImage &band, QList<PngBandWriter::InkColumns> ink)
+bool BackgroundBandWriter::write(const QImage &band, QList<QRect> ink)
 {
     {
         std::unique_lock lock(m_mutex);
@@ -52,7 +54,7 @@ void BackgroundBandWriter::run()
         if (!m_busy)
             return;
         const QImage band = *std::exchange(m_band, std::nullopt);
-        const QList<PngBandWriter::InkColumns> ink = std::exchange(m_ink, {});
+        const QList<QRect> ink = std::exchange(m_ink, {});
         lock.unlock();
         const bool written = m_writer->writeBand(band, ink);
         lock.lock();

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "export/pngbandwriter.h"
-
 #include <QImage>
 #include <QList>
+#include <QRect>
 
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+class PngBandWriter;
 
 // Hands bands to a PNG band writer on a thread of its own, so that packing and compressing one
 // band overlaps rendering the next. One band is written at a time: a band handed over must stay
@@ -23,10 +24,10 @@ public:
     BackgroundBandWriter(const BackgroundBandWriter &) = delete;
     BackgroundBandWriter &operator=(const BackgroundBandWriter &) = delete;
 
-    // Waits for the band before to be written and hands this one over, with the columns of each
-    // row that may hold ink (see PngBandWriter::writeBand()); false once a band failed, and the
-    // band is then not taken.
-    bool write(const QImage &band, QList<PngBandWriter::InkColumns> ink = {});
+    // Waits for the band before to be written and hands this one over, with the rectangles of it
+    // that may hold ink (see PngBandWriter::writeBand()); false once a band failed, and the band
+    // is then not taken.
+    bool write(const QImage &band, QList<QRect> ink);
     // Waits for the band in flight; false once a band failed.
     bool wait();
 
@@ -38,7 +39,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<QImage> m_band;
-    QList<PngBandWriter::InkColumns> m_ink;
+    QList<QRect> m_ink;
     bool m_busy = false;
     bool m_failed = false;
     bool m_stopping = false;

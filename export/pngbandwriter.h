@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -27,14 +28,6 @@ public:
 
     enum class Pixels { BlackAndWhite, Colour };
 
-    // The columns [left, right) of a row that may hold something other than white; the rest of
-    // the row is known to be white and is not read. A row with right <= left is all white.
-    struct InkColumns
-    {
-        int left = 0;
-        int right = 0;
-    };
-
     // Writes the header of a width x height image to a device opened for writing.
     bool start(QIODevice *device, int width, int height, int dotsPerInch, Pixels pixels);
     // Appends every row of an RGB32 band as wide as the image; false once anything failed or
@@ -42,9 +35,10 @@ public:
     // pixel of another colour, with foundColour() true: the image must be written again in
     // colour.
     bool writeBand(const QImage &band);
-    // As above, with the columns of each row of the band that may hold ink, one entry a row; a
-    // black-and-white image reads only those. An empty list reads every pixel.
-    bool writeBand(const QImage &band, const QList<InkColumns> &ink);
+    // As above, with the rectangles of the band (in its own pixels) that may hold anything but
+    // white: a black-and-white image reads only those, and writes the rest of each row white
+    // without reading it. An empty list is a white band.
+    bool writeBand(const QImage &band, const QList<QRect> &ink);
     bool foundColour() const { return m_foundColour; }
     // Writes the end of the image; false unless every row was written.
     bool finish();
@@ -55,7 +49,8 @@ private:
     struct Png;
 
     bool fail(const QString &message);
-    const uchar *packRow(const quint32 *pixels, InkColumns ink);
+    const uchar *packRow(const quint32 *pixels, int row, const QList<QRect> &ink);
+    bool packBytes(const quint32 *pixels, int firstByte, int endByte);
 
     std::unique_ptr<Png> m_png;
     int m_width = 0;

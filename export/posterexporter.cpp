@@ -66,24 +66,17 @@ QList<QRect> inkRectsIn(const QSize &size, const QList<QRectF> &painted, const Q
     return rects;
 }
 
-// The columns of each row of a band that may hold ink.
-QList<PngBandWriter::InkColumns> inkColumnsOf(const QList<QRect> &inkRects, int top, int rows)
+// The ink rectangles that reach into the band of `rows` rows from `top`, in the band's pixels.
+QList<QRect> inkOfBand(const QList<QRect> &inkRects, int top, int rows)
 {
-    QList<PngBandWriter::InkColumns> ink(rows);
+    const QRect band(0, top, std::numeric_limits<int>::max(), rows);
+    QList<QRect> ink;
     for (const QRect &rect : inkRects) {
         if (rect.top() >= top + rows)
             break;
-        const int first = std::max(top, rect.top());
-        const int last = std::min(top + rows - 1, rect.bottom());
-        for (int y = first; y <= last; ++y) {
-            PngBandWriter::InkColumns &columns = ink[y - top];
-            if (columns.right <= columns.left) {
-                columns = {rect.left(), rect.right() + 1};
-            } else {
-                columns.left = std::min(columns.left, rect.left());
-                columns.right = std::max(columns.right, rect.right() + 1);
-            }
-        }
+        const QRect inside = rect & band;
+        if (!inside.isEmpty())
+            ink.append(inside.translated(0, -top));
     }
     return ink;
 }
@@ -250,7 +243,7 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
             painter.translate(-left, -top);
             renderer.render(&painter, target, renderer.posterRect());
         }
-        if (!background.write(rowsOfBand, inkColumnsOf(inkRects, top, rows)))
+        if (!background.write(rowsOfBand, inkOfBand(inkRects, top, rows)))
             return bandFailed();
         if (!reportProgress(index + 1, bands))
             return false;
