@@ -167,7 +167,7 @@ void tst_PosterExporter::pdfPages()
 
 void tst_PosterExporter::pngOfKnownItems()
 {
-    // A hairline's bounding rectangle may have no height; the line is painted all the same.
+    // A hairline is thinner than any pixel; the pixels it crosses are ink all the same.
     auto *line = new DrawingItem(m_scene->currentLayer());
     line->setPoints({{0, 0}, {50, 0}});
     line->setPenWidth(0.0);
@@ -189,9 +189,11 @@ void tst_PosterExporter::pngOfKnownItems()
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white)); // paper, not the screen's colour
     for (int x = 0; x < image.width(); ++x)
         QCOMPARE(image.pixelColor(x, 100), QColor(Qt::white)); // no margin line
-    for (int x = 210; x < 690; x += 40) {
-        const QList<QColor> across{image.pixelColor(x, 399), image.pixelColor(x, 400),
-                                   image.pixelColor(x, 401)};
+    const int lineY = int(line->sceneBoundingRect().center().y() * 10.0);
+    const int lineLeft = int(line->sceneBoundingRect().left() * 10.0);
+    for (int x = lineLeft + 10; x < lineLeft + 490; x += 40) {
+        const QList<QColor> across{image.pixelColor(x, lineY - 1), image.pixelColor(x, lineY),
+                                   image.pixelColor(x, lineY + 1)};
         QVERIFY2(across.contains(QColor(Qt::black)), qPrintable(QString::number(x)));
     }
     QVERIFY(!m_scene->isOutputMode());
