@@ -55,6 +55,19 @@ QRectF PosterRenderer::posterRect() const
     return QRectF(QPointF(0.0, 0.0), m_scene->posterSize());
 }
 
+QList<QRectF> PosterRenderer::paintedRects() const
+{
+    QList<QRectF> painted;
+    const QList<QGraphicsItem *> items = m_scene->items();
+    for (const QGraphicsItem *item : items) {
+        if (!item->isVisible() || (item->flags() & QGraphicsItem::ItemHasNoContents))
+            continue;
+        // A hairline's rectangle may have no width or height and still be painted.
+        painted.append(item->sceneBoundingRect());
+    }
+    return painted;
+}
+
 QTransform PosterRenderer::transformFor(const QRectF &target, const QRectF &source)
 {
     if (source.isEmpty())

@@ -40,6 +40,11 @@ public:
     // crosses a band's edge it may take the other of two pixels it passes between.
     void render(QPainter *painter, const QRectF &target, const QRectF &source) const;
 
+    // The rectangles of the poster (millimetres) that anything may paint over the paper: the
+    // scene bounding rectangle of every visible item. Items keep their pens
+    // inside their bounding rectangles, so everywhere else a render is plain white paper.
+    QList<QRectF> paintedRects() const;
+
     // The map from poster millimetres onto `target`: `source`'s corners onto `target`'s.
     static QTransform transformFor(const QRectF &target, const QRectF &source);
 

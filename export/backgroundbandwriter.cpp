@@ -26,13 +26,14 @@ bool BackgroundBandWriter::waitForIdle(std::unique_lock<std::mutex> &lock)
     return !m_failed;
 }
 
-bool BackgroundBandWriter::write(const QImage &band)
+bool BackgroundBandWriter::write(const QImage &band, QList<QRect> ink)
 {
     {
         std::unique_lock lock(m_mutex);
         if (!waitForIdle(lock))
             return false;
         m_band = band;
+        m_ink = std::move(ink);
         m_busy = true;
     }
     m_changed.notify_all();
@@ -53,8 +54,9 @@ void BackgroundBandWriter::run()
         if (!m_busy)
             return;
         const QImage band = *std::exchange(m_band, std::nullopt);
+        const QList<QRect> ink = std::exchange(m_ink, {});
         lock.unlock();
-        const bool written = m_writer->writeBand(band);
+        const bool written = m_writer->writeBand(band, ink);
         lock.lock();
         m_failed = m_failed || !written;
         m_busy = false;

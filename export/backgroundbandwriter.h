@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 
 #include <condition_variable>
 #include <mutex>
@@ -22,9 +24,10 @@ public:
     BackgroundBandWriter(const BackgroundBandWriter &) = delete;
     BackgroundBandWriter &operator=(const BackgroundBandWriter &) = delete;
 
-    // Waits for the band before to be written and hands this one over; false once a band
-    // failed, and the band is then not taken.
-    bool write(const QImage &band);
+    // Waits for the band before to be written and hands this one over, with the rectangles of it
+    // that may hold ink (see PngBandWriter::writeBand()); false once a band failed, and the band
+    // is then not taken.
+    bool write(const QImage &band, QList<QRect> ink);
     // Waits for the band in flight; false once a band failed.
     bool wait();
 
@@ -36,6 +39,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<QImage> m_band;
+    QList<QRect> m_ink;
     bool m_busy = false;
     bool m_failed = false;
     bool m_stopping = false;

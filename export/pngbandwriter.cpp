@@ -154,6 +154,18 @@ bool packBlackAndWhite(const quint32 *pixels, int width, uchar *bits)
                 x += 8;
                 continue;
             }
+            // Inside filled shapes and letters, sixteen black pixels take one test more.
+            const __m128i any
+                = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(run), _mm_loadu_si128(run + 1)),
+                               _mm_or_si128(_mm_loadu_si128(run + 2), _mm_loadu_si128(run + 3)));
+            if (_mm_movemask_epi8(
+                    _mm_and_si128(_mm_cmpeq_epi32(all, blacks), _mm_cmpeq_epi32(any, blacks)))
+                == 0xffff) {
+                bits[x / 8] = 0;
+                bits[x / 8 + 1] = 0;
+                x += 8;
+                continue;
+            }
         }
         const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + x));
         const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + x + 4));
@@ -214,8 +226,15 @@ bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerI
     m_rowsWritten = 0;
     m_pixels = pixels;
     m_foundColour = false;
-    if (pixels == Pixels::BlackAndWhite)
-        m_packedRow.resize((width + 7) / 8);
+    if (pixels == Pixels::BlackAndWhite) {
+        // White is 1; the bits past the last pixel stay 0, as packing leaves them.
+        m_whiteRow = QByteArray((width + 7) / 8, char(0xff));
+        if (width % 8 != 0)
+            m_whiteRow.back() = char(0xff00u >> (width % 8));
+        m_packedRow = m_whiteRow;
+        m_dirtyBegin = 0;
+        m_dirtyEnd = 0;
+    }
     const auto dotsPerMetre = png_uint_32(dotsPerInch / 0.0254 + 0.5);
     if (!writeHeader(m_png->png, m_png->info, png_uint_32(width), png_uint_32(height), dotsPerMetre,
                      pixels == Pixels::BlackAndWhite)) {
@@ -224,7 +243,59 @@ bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerI
     return true;
 }
 
+bool PngBandWriter::packBytes(const quint32 *pixels, int firstByte, int endByte)
+{
+    // Whole bytes are packed; the end of the image is the only place a byte is cut short.
+    const int left = firstByte * 8;
+    const int right = std::min(m_width, endByte * 8);
+    m_dirtyBegin = std::min(m_dirtyBegin, firstByte);
+    m_dirtyEnd = std::max(m_dirtyEnd, endByte);
+    return packBlackAndWhite(pixels + left, right - left,
+                             reinterpret_cast<uchar *>(m_packedRow.data()) + firstByte);
+}
+
+// `ink` is sorted by the left edge.
+const uchar *PngBandWriter::packRow(const quint32 *pixels, int row, const QList<QRect> &ink)
+{
+    // Bytes the row before packed go back to white first.
+    if (m_dirtyBegin < m_dirtyEnd) {
+        std::memcpy(m_packedRow.data() + m_dirtyBegin, m_whiteRow.constData() + m_dirtyBegin,
+                    m_dirtyEnd - m_dirtyBegin);
+    }
+    m_dirtyBegin = int(m_packedRow.size());
+    m_dirtyEnd = 0;
+    const int rowBytes = int(m_packedRow.size());
+    int firstByte = 0;
+    int endByte = 0;
+    for (const QRect &rect : ink) {
+        if (row < rect.top() || row > rect.bottom())
+            continue;
+        const int first = std::clamp(rect.left() / 8, 0, rowBytes);
+        const int end = std::clamp(rect.right() / 8 + 1, 0, rowBytes);
+        if (first >= end)
+            continue;
+        if (first > endByte && firstByte < endByte) {
+            if (!packBytes(pixels, firstByte, endByte))
+                return nullptr;
+            firstByte = first;
+        } else if (firstByte >= endByte) {
+            firstByte = first;
+        }
+        endByte = std::max(endByte, end);
+    }
+    if (firstByte < endByte && !packBytes(pixels, firstByte, endByte))
+        return nullptr;
+    if (m_dirtyBegin >= m_dirtyEnd)
+        return reinterpret_cast<const uchar *>(m_whiteRow.constData());
+    return reinterpret_cast<const uchar *>(m_packedRow.constData());
+}
+
 bool PngBandWriter::writeBand(const QImage &band)
+{
+    return writeBand(band, {band.rect()});
+}
+
+bool PngBandWriter::writeBand(const QImage &band, const QList<QRect> &ink)
 {
     if (!m_png)
         return false;
@@ -232,15 +303,22 @@ bool PngBandWriter::writeBand(const QImage &band)
         || band.height() > m_height - m_rowsWritten) {
         return fail(tr("Could not write the image (a band does not fit it)."));
     }
+    QList<QRect> inkByLeft;
+    for (const QRect &rect : ink) {
+        const QRect inside = rect & band.rect();
+        if (!inside.isEmpty())
+            inkByLeft.append(inside);
+    }
+    std::sort(inkByLeft.begin(), inkByLeft.end(),
+              [](const QRect &one, const QRect &other) { return one.left() < other.left(); });
     for (int row = 0; row < band.height(); ++row) {
         const uchar *line = band.constScanLine(row);
         if (m_pixels == Pixels::BlackAndWhite) {
-            auto *packed = reinterpret_cast<uchar *>(m_packedRow.data());
-            if (!packBlackAndWhite(reinterpret_cast<const quint32 *>(line), m_width, packed)) {
+            line = packRow(reinterpret_cast<const quint32 *>(line), row, inkByLeft);
+            if (!line) {
                 m_foundColour = true;
                 return fail(tr("The image is not black and white."));
             }
-            line = packed;
         }
         if (!writeRow(m_png->png, line)) {
             return fail(

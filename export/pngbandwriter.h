@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -33,6 +35,10 @@ public:
     // pixel of another colour, with foundColour() true: the image must be written again in
     // colour.
     bool writeBand(const QImage &band);
+    // As above, with the rectangles of the band (in its own pixels) that may hold anything but
+    // white: a black-and-white image reads only those, and writes the rest of each row white
+    // without reading it. An empty list is a white band.
+    bool writeBand(const QImage &band, const QList<QRect> &ink);
     bool foundColour() const { return m_foundColour; }
     // Writes the end of the image; false unless every row was written.
     bool finish();
@@ -43,6 +49,8 @@ private:
     struct Png;
 
     bool fail(const QString &message);
+    const uchar *packRow(const quint32 *pixels, int row, const QList<QRect> &ink);
+    bool packBytes(const quint32 *pixels, int firstByte, int endByte);
 
     std::unique_ptr<Png> m_png;
     int m_width = 0;
@@ -51,5 +59,9 @@ private:
     Pixels m_pixels = Pixels::Colour;
     bool m_foundColour = false;
     QByteArray m_packedRow;
+    // A packed white row, and the bytes of m_packedRow that differ from it.
+    QByteArray m_whiteRow;
+    int m_dirtyBegin = 0;
+    int m_dirtyEnd = 0;
     QString m_errorString;
 };

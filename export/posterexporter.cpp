@@ -35,6 +35,52 @@ QList<double> cutPositions(double length)
     return starts;
 }
 
+// The pixels of an image that anything may paint over the paper: each painted rectangle mapped
+// into the image, rounded outwards and widened by a couple of pixels (rasterising without
+// antialiasing rounds to pixel centres, and a hairline may take either pixel of a tie), sorted
+// by their tops.
+QList<QRect> inkRectsIn(const QSize &size, const QList<QRectF> &painted, const QTransform &toImage)
+{
+    constexpr int slack = 2;
+    QList<QRect> rects;
+    rects.reserve(painted.size());
+    for (const QRectF &rect : painted) {
+        const QRectF mapped = toImage.mapRect(rect);
+        if (!std::isfinite(mapped.left()) || !std::isfinite(mapped.right())
+            || !std::isfinite(mapped.top()) || !std::isfinite(mapped.bottom())) {
+            return {QRect(QPoint(0, 0), size)};
+        }
+        auto clamped = [](double value, int limit) {
+            return int(std::clamp(value, -1.0, double(limit) + 1.0));
+        };
+        const QRect pixels(QPoint(clamped(std::floor(mapped.left()) - slack, size.width()),
+                                  clamped(std::floor(mapped.top()) - slack, size.height())),
+                           QPoint(clamped(std::ceil(mapped.right()) + slack, size.width()),
+                                  clamped(std::ceil(mapped.bottom()) + slack, size.height())));
+        const QRect inside = pixels & QRect(QPoint(0, 0), size);
+        if (!inside.isEmpty())
+            rects.append(inside);
+    }
+    std::sort(rects.begin(), rects.end(),
+              [](const QRect &one, const QRect &other) { return one.top() < other.top(); });
+    return rects;
+}
+
+// The ink rectangles that reach into the band of `rows` rows from `top`, in the band's pixels.
+QList<QRect> inkOfBand(const QList<QRect> &inkRects, int top, int rows)
+{
+    const QRect band(0, top, std::numeric_limits<int>::max(), rows);
+    QList<QRect> ink;
+    for (const QRect &rect : inkRects) {
+        if (rect.top() >= top + rows)
+            break;
+        const QRect inside = rect & band;
+        if (!inside.isEmpty())
+            ink.append(inside.translated(0, -top));
+    }
+    return ink;
+}
+
 } // namespace
 
 std::optional<PosterExporter::Format> PosterExporter::formatForPath(const QString &path)
@@ -170,6 +216,10 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
     }
     PosterRenderer renderer(m_scene);
     const QRectF target(QPointF(0.0, 0.0), QSizeF(size));
+    // The renderer paints the paper white under everything, so rows and columns no item reaches
+    // are known to be white and the writer need not read them.
+    const QList<QRect> inkRects = inkRectsIn(
+        size, renderer.paintedRects(), PosterRenderer::transformFor(target, renderer.posterRect()));
     BackgroundBandWriter background(&writer);
     auto bandFailed = [&] {
         background.wait();
@@ -193,7 +243,7 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
             painter.translate(-left, -top);
             renderer.render(&painter, target, renderer.posterRect());
         }
-        if (!background.write(rowsOfBand))
+        if (!background.write(rowsOfBand, inkOfBand(inkRects, top, rows)))
             return bandFailed();
         if (!reportProgress(index + 1, bands))
             return false;

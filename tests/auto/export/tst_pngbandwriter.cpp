@@ -14,6 +14,8 @@ private Q_SLOTS:
     void blackAndWhiteRoundTrip();
     void otherColourIsFound_data();
     void otherColourIsFound();
+    void onlyInkIsRead_data();
+    void onlyInkIsRead();
 };
 
 void tst_PngBandWriter::blackAndWhiteRoundTrip_data()
@@ -87,6 +89,58 @@ void tst_PngBandWriter::otherColourIsFound()
     QVERIFY(colourWriter.writeBand(band));
     QVERIFY(colourWriter.finish());
     QCOMPARE(QImage::fromData(buffer.data(), "PNG").convertToFormat(QImage::Format_RGB32), band);
+}
+
+void tst_PngBandWriter::onlyInkIsRead_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<QRect>>("ink");
+
+    QTest::newRow("no ink") << 40 << QList<QRect>();
+    QTest::newRow("whole bytes") << 40 << QList<QRect>{{8, 1, 16, 2}};
+    QTest::newRow("within one byte") << 40 << QList<QRect>{{11, 2, 3, 3}};
+    QTest::newRow("two apart on the same rows") << 40 << QList<QRect>{{32, 0, 8, 6}, {0, 0, 5, 6}};
+    QTest::newRow("overlapping") << 40 << QList<QRect>{{3, 0, 20, 4}, {10, 2, 25, 4}};
+    QTest::newRow("past the band") << 40 << QList<QRect>{{30, 4, 50, 10}, {-5, -3, 7, 5}};
+    QTest::newRow("to a row's cut-short last byte") << 37 << QList<QRect>{{20, 1, 17, 4}};
+}
+
+// Pixels outside the ink are grey, which the writer would refuse if it read them; they come out
+// white. Ink is packed in whole bytes, so the bytes it touches are black and white.
+void tst_PngBandWriter::onlyInkIsRead()
+{
+    QFETCH(int, width);
+    QFETCH(QList<QRect>, ink);
+    QImage band(width, 6, QImage::Format_RGB32);
+    band.fill(0xff808080u);
+    QImage expected(width, 6, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QRandomGenerator random(quint32(width + ink.size()));
+    for (const QRect &rect : std::as_const(ink)) {
+        const QRect bytes = QRect(QPoint(rect.left() / 8 * 8, rect.top()),
+                                  QPoint(rect.right() / 8 * 8 + 7, rect.bottom()))
+                            & band.rect();
+        for (int y = bytes.top(); y <= bytes.bottom(); ++y) {
+            for (int x = bytes.left(); x <= bytes.right(); ++x) {
+                const uint pixel = random.bounded(2) ? 0xffffffffu : 0xff000000u;
+                band.setPixel(x, y, pixel);
+                expected.setPixel(x, y, pixel);
+            }
+        }
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PngBandWriter writer;
+    QVERIFY(writer.start(&buffer, width, 12, 300, PngBandWriter::Pixels::BlackAndWhite));
+    // Twice: one packed row serves every row of every band, and must start white each time.
+    QVERIFY2(writer.writeBand(band, ink), qPrintable(writer.errorString()));
+    QVERIFY2(writer.writeBand(band, ink), qPrintable(writer.errorString()));
+    QVERIFY2(writer.finish(), qPrintable(writer.errorString()));
+
+    const QImage read
+        = QImage::fromData(buffer.data(), "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(read.copy(0, 0, width, 6), expected);
+    QCOMPARE(read.copy(0, 6, width, 6), expected);
 }
 
 QTEST_MAIN(tst_PngBandWriter)

@@ -167,6 +167,13 @@ void tst_PosterExporter::pdfPages()
 
 void tst_PosterExporter::pngOfKnownItems()
 {
+    // A hairline is thinner than any pixel; the pixels it crosses are ink all the same.
+    auto *line = new DrawingItem(m_scene->currentLayer());
+    line->setPoints({{0, 0}, {50, 0}});
+    line->setPenWidth(0.0);
+    line->setBrushStyle(Qt::NoBrush);
+    line->setPosition(QPointF(20, 40));
+    QVERIFY(m_scene->addCanvasItemToCurrentLayer(line));
     const QString path = m_folder.filePath(QStringLiteral("poster.png"));
     PosterExporter exporter(m_scene.get());
     exporter.setDotsPerInch(254); // ten pixels to the millimetre
@@ -182,6 +189,13 @@ void tst_PosterExporter::pngOfKnownItems()
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white)); // paper, not the screen's colour
     for (int x = 0; x < image.width(); ++x)
         QCOMPARE(image.pixelColor(x, 100), QColor(Qt::white)); // no margin line
+    const int lineY = int(line->sceneBoundingRect().center().y() * 10.0);
+    const int lineLeft = int(line->sceneBoundingRect().left() * 10.0);
+    for (int x = lineLeft + 10; x < lineLeft + 490; x += 40) {
+        const QList<QColor> across{image.pixelColor(x, lineY - 1), image.pixelColor(x, lineY),
+                                   image.pixelColor(x, lineY + 1)};
+        QVERIFY2(across.contains(QColor(Qt::black)), qPrintable(QString::number(x)));
+    }
     QVERIFY(!m_scene->isOutputMode());
 }
 
@@ -226,6 +240,7 @@ void tst_PosterExporter::bandedPngEqualsWholeRender_data()
 
     // Filled and stroked outlines are rasterised alike wherever the band starts.
     QTest::newRow("outlines of 0.7 mm") << 0.7 << true;
+    QTest::newRow("outlines of 3 mm") << 3.0 << true;
     // A hairline is drawn by Qt's cosmetic line stepper from where the line enters the image, so
     // a line entering a band at its top may pick the other pixel of a tie.
     QTest::newRow("hairlines") << 0.0 << false;
