@@ -35,7 +35,7 @@ public:
     // Links the listed serial numbers to the items of the scene. Numbers that name no item, the
     // group or an ancestor, an item of another layer, an item held by a non-group, a member of
     // another group or an item already linked are dropped.
-    void resolveMembers();
+    void resolveMembers() override;
     void setTemporary(bool temporary);
 
     bool isTemporary() const override { return m_temporary; }

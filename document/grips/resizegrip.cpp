@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double pointTolerance = 1e-12;
 constexpr double sizeTolerance = 1e-5;
 
 bool isPositiveFinite(double value)

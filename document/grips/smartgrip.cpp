@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double pointTolerance = 1e-12;
 // Rotated lines are not exactly horizontal or vertical (single-precision rotation), so the axes
 // are recognised with this tolerance relative to the line's length.
 constexpr double axisTolerance = 1e-6;
