@@ -58,19 +58,14 @@ CanvasItem *StockTextBuilder::build() const
     return item.release();
 }
 
-BarcodeBuilder::BarcodeBuilder(int symbology, QWidget *dialogParent)
-    : m_symbology(symbology)
-    , m_dialogParent(dialogParent)
-{}
-
 CanvasItem *BarcodeBuilder::build() const
 {
-    return BarcodeDialog::askForBarcode(m_symbology, m_dialogParent);
+    return BarcodeDialog::askForBarcode(kind(), dialogParent());
 }
 
 CanvasItem *BarcodeBuilder::sample() const
 {
-    return BarcodeDialog::newBarcode(BarcodeDialog::initialProperties(m_symbology));
+    return BarcodeDialog::newBarcode(BarcodeDialog::initialProperties(kind()));
 }
 
 PictureBuilder::PictureBuilder(QWidget *dialogParent)
@@ -136,41 +131,31 @@ ChartState chartDefaults()
 
 } // namespace
 
-ChartBuilder::ChartBuilder(int type, QWidget *dialogParent)
-    : m_type(type)
-    , m_dialogParent(dialogParent)
-{}
-
 CanvasItem *ChartBuilder::build() const
 {
-    return createChart(m_type, nullptr, chartDefaults(), m_dialogParent);
+    return createChart(kind(), nullptr, chartDefaults(), dialogParent());
 }
 
 CanvasItem *ChartBuilder::sample() const
 {
     ChartState state = chartDefaults();
-    state.type = m_type;
-    state.values = m_type == ChartState::Pie ? QList<QList<double>>{{5, 3, 2, 4}}
+    state.type = kind();
+    state.values = kind() == ChartState::Pie ? QList<QList<double>>{{5, 3, 2, 4}}
                                              : QList<QList<double>>{{3, 5, 4, 6}, {2, 4, 5, 3}};
     auto *chart = new ChartItem(nullptr);
     chart->setChartState(state, ChartState::AllChartFields);
     return chart;
 }
 
-CalendarBuilder::CalendarBuilder(int type, QWidget *dialogParent)
-    : m_type(type)
-    , m_dialogParent(dialogParent)
-{}
-
 CanvasItem *CalendarBuilder::build() const
 {
-    return createCalendar(m_type, m_dialogParent);
+    return createCalendar(kind(), dialogParent());
 }
 
 CanvasItem *CalendarBuilder::sample() const
 {
     CalendarState state = defaultCalendarState();
-    state.calendarType = m_type;
+    state.calendarType = kind();
     state.date = QDate::currentDate();
     auto *calendar = new CalendarItem(nullptr);
     calendar->setCalendarState(state, CalendarState::AllCalendarFields);

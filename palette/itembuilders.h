@@ -18,19 +18,34 @@ private:
     const StockTextStyle &m_style;
 };
 
-// A barcode of one symbology. Building asks for its content; the icon shows the symbology's
-// sample without asking.
-class BarcodeBuilder : public ItemBuilder
+// An item of one kind (a symbology, a chart type, a calendar kind) that building asks the user
+// about in a dialog over `dialogParent`.
+class DialogBuilder : public ItemBuilder
 {
 public:
-    BarcodeBuilder(int symbology, QWidget *dialogParent);
-    CanvasItem *build() const override;
-    CanvasItem *sample() const override;
+    DialogBuilder(int kind, QWidget *dialogParent)
+        : m_kind(kind)
+        , m_dialogParent(dialogParent)
+    {}
     bool isInteractive() const override { return true; }
 
+protected:
+    int kind() const { return m_kind; }
+    QWidget *dialogParent() const { return m_dialogParent; }
+
 private:
-    int m_symbology;
+    int m_kind;
     QWidget *m_dialogParent;
+};
+
+// A barcode of one symbology. Building asks for its content; the icon shows the symbology's
+// sample without asking.
+class BarcodeBuilder : public DialogBuilder
+{
+public:
+    using DialogBuilder::DialogBuilder;
+    CanvasItem *build() const override;
+    CanvasItem *sample() const override;
 };
 
 // A picture or an SVG symbol from a file the user picks.
@@ -68,31 +83,21 @@ private:
 };
 
 // A chart of one type (0 bar, 1 column, 2 line, 3 pie) made through the chart wizard.
-class ChartBuilder : public ItemBuilder
+class ChartBuilder : public DialogBuilder
 {
 public:
-    ChartBuilder(int type, QWidget *dialogParent);
+    using DialogBuilder::DialogBuilder;
     CanvasItem *build() const override;
     // A chart of the type over a few made-up values, drawn for the icon without asking.
     CanvasItem *sample() const override;
-    bool isInteractive() const override { return true; }
-
-private:
-    int m_type;
-    QWidget *m_dialogParent;
 };
 
 // A calendar of one kind (0 year, 1 month, 2 week) made through the calendar dialog.
-class CalendarBuilder : public ItemBuilder
+class CalendarBuilder : public DialogBuilder
 {
 public:
-    CalendarBuilder(int type, QWidget *dialogParent);
+    using DialogBuilder::DialogBuilder;
     CanvasItem *build() const override;
     // A calendar of the kind for this month, drawn for the icon without asking.
     CanvasItem *sample() const override;
-    bool isInteractive() const override { return true; }
-
-private:
-    int m_type;
-    QWidget *m_dialogParent;
 };

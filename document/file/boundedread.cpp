@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace BoundedRead {
 
@@ -21,23 +22,38 @@ qint64 bytesLeft(const QDataStream &stream)
 
 namespace {
 
+constexpr quint32 nullCount = 0xFFFFFFFFu;
+
+// The 32-bit count that starts the next string or byte array; consumes nothing.
+std::optional<quint32> peekCount(QDataStream &stream)
+{
+    QIODevice *device = stream.device();
+    if (!device || stream.status() != QDataStream::Ok)
+        return std::nullopt;
+    const QByteArray countBytes = device->peek(sizeof(quint32));
+    if (countBytes.size() != sizeof(quint32))
+        return std::nullopt;
+    return stream.byteOrder() == QDataStream::BigEndian
+               ? qFromBigEndian<quint32>(countBytes.constData())
+               : qFromLittleEndian<quint32>(countBytes.constData());
+}
+
+// Whether `count` bytes after the count itself are there and no more than `maximumBytes`; the
+// null marker always fits.
+bool countFits(QDataStream &stream, quint32 count, qint64 maximumBytes)
+{
+    return count == nullCount
+           || (qint64(count) <= maximumBytes
+               && qint64(count) <= bytesLeft(stream) - qint64(sizeof(quint32)));
+}
+
 // Whether the string the stream holds next claims no more bytes than there are, nor more than
 // `maximumBytes`; consumes nothing.
 bool nextStringFits(QDataStream &stream, qint64 maximumBytes = std::numeric_limits<qint64>::max())
 {
-    QIODevice *device = stream.device();
-    if (!device || stream.status() != QDataStream::Ok)
-        return false;
-    const QByteArray countBytes = device->peek(sizeof(quint32));
-    if (countBytes.size() != sizeof(quint32))
-        return false;
-    const quint32 count = stream.byteOrder() == QDataStream::BigEndian
-                              ? qFromBigEndian<quint32>(countBytes.constData())
-                              : qFromLittleEndian<quint32>(countBytes.constData());
-    const bool isNull = count == 0xFFFFFFFFu;
-    return isNull
-           || (count % 2 == 0 && qint64(count) <= maximumBytes
-               && qint64(count) <= bytesLeft(stream) - qint64(sizeof(quint32)));
+    const std::optional<quint32> count = peekCount(stream);
+    return count && (*count == nullCount || *count % 2 == 0)
+           && countFits(stream, *count, maximumBytes);
 }
 
 } // namespace
@@ -51,10 +67,7 @@ bool nextFontFits(QDataStream &stream)
 
 bool readString(QDataStream &stream, QString &text)
 {
-    if (!nextStringFits(stream))
-        return false;
-    stream >> text;
-    return stream.status() == QDataStream::Ok;
+    return readString(stream, text, std::numeric_limits<qint64>::max() / 2);
 }
 
 bool readString(QDataStream &stream, QString &text, qint64 maximumLength)
@@ -93,17 +106,8 @@ bool readFinite(QDataStream &stream, double &value)
 
 bool readByteArray(QDataStream &stream, QByteArray &bytes, qint64 maximum)
 {
-    QIODevice *device = stream.device();
-    if (!device || stream.status() != QDataStream::Ok)
-        return false;
-    const QByteArray countBytes = device->peek(sizeof(quint32));
-    if (countBytes.size() != sizeof(quint32))
-        return false;
-    const quint32 count = stream.byteOrder() == QDataStream::BigEndian
-                              ? qFromBigEndian<quint32>(countBytes.constData())
-                              : qFromLittleEndian<quint32>(countBytes.constData());
-    if (count != 0xFFFFFFFFu
-        && (qint64(count) > maximum || qint64(count) > bytesLeft(stream) - qint64(sizeof(quint32))))
+    const std::optional<quint32> count = peekCount(stream);
+    if (!count || !countFits(stream, *count, maximum))
         return false;
     stream >> bytes;
     return stream.status() == QDataStream::Ok;
