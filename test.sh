@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds the test configuration (warnings as
-# errors, AddressSanitizer and UndefinedBehaviorSanitizer, the benchmarks compiled but not run),
-# runs every test with the offscreen platform, then builds the libFuzzer targets with clang and
-# fuzzes each reader briefly. Stops at the first stage that fails.
+# Installs what is missing, checks the formatting, then builds the test configuration once with
+# clang: AddressSanitizer and UndefinedBehaviorSanitizer everywhere, libFuzzer's coverage in the
+# readers of outside bytes, warnings as errors, the benchmarks compiled but not run. It runs every
+# unit test (the fuzz targets' saved inputs among them) with the offscreen platform, then fuzzes
+# each reader briefly. Stops at the first stage that fails.
 set -uo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh || exit 1
@@ -14,17 +15,18 @@ if ! git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Wer
     exit 1
 fi
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON \
-      -DTESSALY_WERROR=ON -DTESSALY_BENCH=ON -DBUILD_TESTING=ON >/dev/null || exit 1
+# Line tables are all the sanitizers' reports need, and much cheaper to build than full debug
+# information; the large libraries compile a batch of files at a time.
+cmake -S . -B build/test -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DTESSALY_SANITIZE=ON -DTESSALY_FUZZ=ON -DTESSALY_UNITY_BUILD=ON -DTESSALY_WERROR=ON \
+      -DTESSALY_BENCH=ON -DBUILD_TESTING=ON >/dev/null || exit 1
 cmake --build build/test -j "$jobs" || exit 1
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs" -L unit \
     || exit 1
 
-if command -v clang++ >/dev/null 2>&1 && [ "${TESSALY_SKIP_FUZZ:-0}" != 1 ]; then
-    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTESSALY_FUZZ=ON -DBUILD_TESTING=ON >/dev/null || exit 1
-    cmake --build build/fuzz -j "$jobs" --target fuzzers || exit 1
-    QT_QPA_PLATFORM=offscreen ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz \
+if [ "${TESSALY_SKIP_FUZZ:-0}" != 1 ]; then
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs" -L fuzz \
         || exit 1
 fi
 exit 0

@@ -1,9 +1,12 @@
-# tessaly_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir>)
+# tessaly_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir> [SECONDS <n>])
 #
-# A fuzz target defines LLVMFuzzerTestOneInput. In the test build it is linked with a small
-# replay driver and its seed corpus (including every crash it ever found) runs as a regression
-# test. In the fuzzing build (TESSALY_FUZZ, clang) it is linked with libFuzzer and a short fuzzing
-# run from the seed corpus becomes a test labelled "fuzz".
+# A fuzz target defines LLVMFuzzerTestOneInput. Its sources are compiled once, into an object
+# library that two programs link:
+# - with tests on, <name>_replay links a small replay driver, and the seed corpus (including every
+#   input that ever crashed the reader) runs through it as a regression test labelled "unit";
+# - with fuzzing on (TESSALY_FUZZ, clang), <name> links libFuzzer, and a short fuzzing run from the
+#   seed corpus becomes a test labelled "fuzz".
+# The test configuration turns both on, so one build serves the unit tests and the fuzzing.
 add_custom_target(fuzzers)
 
 function(tessaly_add_fuzzer name)
@@ -15,9 +18,21 @@ function(tessaly_add_fuzzer name)
     if(NOT ARG_SECONDS)
         set(ARG_SECONDS 20)
     endif()
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+    add_library(${name}_input OBJECT ${ARG_SOURCES})
+    target_link_libraries(${name}_input PUBLIC ${ARG_LIBRARIES})
+    tessaly_instrument_for_fuzzing(${name}_input)
+
+    if(BUILD_TESTING)
+        add_executable(${name}_replay)
+        target_link_libraries(${name}_replay PRIVATE tessaly_fuzz_replay ${name}_input)
+        add_test(NAME ${name}_replay
+                 COMMAND ${TESSALY_ISOLATE} $<TARGET_FILE:${name}_replay> ${ARG_CORPUS})
+        set_tests_properties(${name}_replay PROPERTIES LABELS "unit;replay" TIMEOUT 300)
+    endif()
+
     if(TESSALY_FUZZ)
+        add_executable(${name})
+        target_link_libraries(${name} PRIVATE ${name}_input)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
         add_dependencies(fuzzers ${name})
         set(work_corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
@@ -27,12 +42,5 @@ function(tessaly_add_fuzzer name)
                          -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10
                          -print_final_stats=1 ${work_corpus} ${ARG_CORPUS})
         set_tests_properties(${name}_fuzz PROPERTIES LABELS fuzz TIMEOUT 600)
-    else()
-        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp)
-        if(BUILD_TESTING)
-            add_test(NAME ${name}_replay
-                     COMMAND ${TESSALY_ISOLATE} $<TARGET_FILE:${name}> ${ARG_CORPUS})
-            set_tests_properties(${name}_replay PROPERTIES LABELS "unit;replay" TIMEOUT 300)
-        endif()
     endif()
 endfunction()

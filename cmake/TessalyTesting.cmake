@@ -19,6 +19,10 @@ function(tessaly_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${ARG_LIBRARIES})
     target_precompile_headers(${name} REUSE_FROM tessaly_test_pch)
+    # A test includes its own moc output, so the generated file left over is empty and would only
+    # spend time reading the precompiled header.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     foreach(source IN LISTS ARG_SOURCES)
         if(source MATCHES "\\.c$")
             set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache git clang-format
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
     qt6-documentation-tools assistant-qt6 qt6-qpa-plugins libqt6svg6
     libgl-dev libxkbcommon-dev

@@ -15,11 +15,6 @@ namespace NumberFormat {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("XlTableModel", text);
-}
-
 // How a built-in identifier renders a plain number.
 struct NumberStyle
 {
@@ -109,13 +104,14 @@ QString formatStyled(double value, const NumberStyle &style)
         value *= 100.0;
     QString text = locale.toString(value, style.notation, style.decimals);
     if (style.currency)
-        text = tr("$%1").arg(text);
+        text = QCoreApplication::translate("XlTableModel", "$%1").arg(text);
     if (style.percent)
         text += u'%';
     if (negative)
-        text = tr("(%1)").arg(text);
+        text = QCoreApplication::translate("XlTableModel", "(%1)").arg(text);
     if (style.accountingCurrency)
-        text = tr("$%1").arg(text.rightJustified(10, u' '));
+        text
+            = QCoreApplication::translate("XlTableModel", "$%1").arg(text.rightJustified(10, u' '));
     return text;
 }
 

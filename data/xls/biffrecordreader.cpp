@@ -5,7 +5,7 @@
 namespace {
 
 constexpr quint16 continueRecord = 0x003C;
-constexpr int headerSize = 4;
+constexpr int recordHeaderSize = 4;
 
 } // namespace
 
@@ -24,12 +24,12 @@ bool BiffRecordReader::seek(qint64 position)
 
 bool BiffRecordReader::peekHeader(quint16 *id, quint16 *length) const
 {
-    if (m_stream.size() - m_position < headerSize)
+    if (m_stream.size() - m_position < recordHeaderSize)
         return false;
     const char *header = m_stream.data() + m_position;
     *id = qFromLittleEndian<quint16>(header);
     *length = qFromLittleEndian<quint16>(header + 2);
-    return m_stream.size() - m_position - headerSize >= *length;
+    return m_stream.size() - m_position - recordHeaderSize >= *length;
 }
 
 bool BiffRecordReader::readNext(BiffRecord *record)
@@ -43,8 +43,8 @@ bool BiffRecordReader::readNext(BiffRecord *record)
         return false;
     }
     record->id = id;
-    record->data = m_stream.sliced(m_position + headerSize, length);
-    m_position += headerSize + length;
+    record->data = m_stream.sliced(m_position + recordHeaderSize, length);
+    m_position += recordHeaderSize + length;
     return true;
 }
 
@@ -53,7 +53,7 @@ void BiffRecordReader::readContinuations(QList<QByteArrayView> *segments)
     quint16 id = 0;
     quint16 length = 0;
     while (peekHeader(&id, &length) && id == continueRecord) {
-        segments->append(m_stream.sliced(m_position + headerSize, length));
-        m_position += headerSize + length;
+        segments->append(m_stream.sliced(m_position + recordHeaderSize, length));
+        m_position += recordHeaderSize + length;
     }
 }

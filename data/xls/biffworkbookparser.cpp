@@ -53,11 +53,6 @@ constexpr int numErrorCode = 36;
 constexpr qint64 cellCost = 96;
 constexpr qint64 stringCost = 32;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("XlsReader", text);
-}
-
 // RK values pack a number into 32 bits: either a 30-bit integer or the upper 30 bits of a
 // double, optionally to be divided by 100.
 double decodeRk(quint32 rk)

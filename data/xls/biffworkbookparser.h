@@ -4,6 +4,7 @@
 #include "data/workbook/workbook.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,8 @@ class BiffCursor;
 // the cells of every worksheet. Chart and macro sheets are left out.
 class BiffWorkbookParser
 {
+    Q_DECLARE_TR_FUNCTIONS(XlsReader)
+
 public:
     // What the parsed cells and strings may take in memory by default, so a small file cannot
     // expand into an unbounded amount of it.

@@ -9,7 +9,7 @@
 namespace {
 
 const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-constexpr int headerSize = 512;
+constexpr int fileHeaderSize = 512;
 constexpr int headerDifatEntries = 109;
 constexpr int directoryEntrySize = 128;
 constexpr quint32 endOfChain = 0xFFFFFFFE;
@@ -26,11 +26,6 @@ quint16 readUInt16(const char *data)
 quint32 readUInt32(const char *data)
 {
     return qFromLittleEndian<quint32>(data);
-}
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CompoundFile", text);
 }
 
 } // namespace
@@ -70,7 +65,7 @@ bool CompoundFile::fail(const QString &message)
 
 bool CompoundFile::readHeader()
 {
-    if (m_bytes.size() < headerSize || !m_bytes.startsWith(QByteArrayView(signature, 8)))
+    if (m_bytes.size() < fileHeaderSize || !m_bytes.startsWith(QByteArrayView(signature, 8)))
         return fail(tr("The file is not an Excel 97-2003 workbook."));
     const char *header = m_bytes.constData();
     const quint16 majorVersion = readUInt16(header + 0x1A);

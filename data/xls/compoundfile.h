@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -10,6 +11,8 @@
 // and for sectors beyond the end of the file, and no stream is larger than the file holds.
 class CompoundFile
 {
+    Q_DECLARE_TR_FUNCTIONS(CompoundFile)
+
 public:
     explicit CompoundFile(const QByteArray &bytes);
 

@@ -6,15 +6,6 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("XlsReader", text);
-}
-
-} // namespace
-
 XlsReader::XlsReader(QIODevice *device)
     : m_device(device)
 {}

@@ -2,6 +2,7 @@
 
 #include "data/workbook/workbook.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
@@ -13,6 +14,8 @@ QT_END_NAMESPACE
 // fail with a message and leaves the book untouched.
 class XlsReader
 {
+    Q_DECLARE_TR_FUNCTIONS(XlsReader)
+
 public:
     // Larger files are refused before anything is parsed.
     static constexpr qint64 maximumFileSize = qint64(256) * 1024 * 1024;

@@ -4,15 +4,6 @@
 
 #include <zip.h>
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("XlsxReader", text);
-}
-
-} // namespace
-
 XlsxPackage::~XlsxPackage()
 {
     if (m_archive)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 struct zip;
@@ -9,6 +10,8 @@ struct zip;
 // their unpacked size, so a small damaged or hostile file cannot unpack into gigabytes.
 class XlsxPackage
 {
+    Q_DECLARE_TR_FUNCTIONS(XlsxReader)
+
 public:
     // Largest unpacked size of one part and of all parts read together.
     static constexpr qint64 maxPartSize = 128 * 1024 * 1024;

@@ -18,11 +18,6 @@ namespace {
 constexpr int maxRows = 1048576;
 constexpr int maxColumns = 16384;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("XlsxReader", text);
-}
-
 QStringView attribute(const QXmlStreamAttributes &attributes, QLatin1String localName)
 {
     for (const QXmlStreamAttribute &attribute : attributes) {

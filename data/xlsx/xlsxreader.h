@@ -2,6 +2,7 @@
 
 #include "data/workbook/workbook.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@ class XmlScanner;
 // sheet. The device is outside input; any damage makes read() fail with a message.
 class XlsxReader
 {
+    Q_DECLARE_TR_FUNCTIONS(XlsxReader)
+
 public:
     // Files larger than this are refused before they are read into memory.
     static constexpr qint64 maxFileSize = 256 * 1024 * 1024;

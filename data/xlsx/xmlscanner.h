@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QString>
 #include <QVarLengthArray>
 
@@ -12,6 +13,8 @@
 // The document is outside input: anything it cannot read becomes an error, never a crash.
 class XmlScanner
 {
+    Q_DECLARE_TR_FUNCTIONS(XlsxReader)
+
 public:
     enum class Token { NoToken, StartElement, EndElement, Text, EndOfDocument, Invalid };
 

@@ -8,7 +8,7 @@ namespace {
 
 // Rotated lines are not exactly horizontal or vertical (single-precision rotation), so the axes
 // are recognised with this tolerance relative to the line's length.
-constexpr double axisTolerance = 1e-6;
+constexpr double relativeAxisTolerance = 1e-6;
 
 } // namespace
 
@@ -39,9 +39,9 @@ QPointF SmartGrip::constrainedPoint(const QPointF &pointer) const
     const double dx = p1.x() - p0.x();
     const double dy = p1.y() - p0.y();
     const double length = std::hypot(dx, dy);
-    if (std::abs(dy) <= axisTolerance * length)
+    if (std::abs(dy) <= relativeAxisTolerance * length)
         return QPointF(pointer.x(), own.y());
-    if (std::abs(dx) <= axisTolerance * length)
+    if (std::abs(dx) <= relativeAxisTolerance * length)
         return QPointF(own.x(), pointer.y());
     // The pointer projected onto the line; the coordinate that changes most along the line is
     // snapped and the other follows, so a steep line never multiplies the snap by its slope.

@@ -492,9 +492,8 @@ void tst_PosterFile::damagedFilesAreRefused_data()
     row("layer id leaves no next id", [](PosterBytes &p) {
         p.records = PosterBytes::layerRecord(std::numeric_limits<qint32>::max(), QString());
     });
-    row("layer z not a number", [nan](PosterBytes &p) {
-        p.records.replace(8, 8, QByteArray::fromHex("7ff8000000000000"));
-    });
+    row("layer z not a number",
+        [](PosterBytes &p) { p.records.replace(8, 8, QByteArray::fromHex("7ff8000000000000")); });
     row("layer name longer than the file", [](PosterBytes &p) {
         p.records = bigEndian(layerCode) + bigEndian(1) + QByteArray(8, '\0')
                     + bigEndian(0x7FFFFFFE) + QByteArray(16, 'x');
