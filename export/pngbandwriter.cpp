@@ -264,8 +264,7 @@ bool PngBandWriter::startBlackAndWhite(int dotsPerInch)
     m_dirtyBegin = 0;
     m_dirtyEnd = 0;
     m_deflater = std::make_unique<RowDeflater>();
-    if (!m_deflater->start(m_whiteRow))
-        return fail(tr("Not enough memory to write the image."));
+    m_deflater->start(m_whiteRow);
     static const char signature[] = "\x89PNG\r\n\x1a\n";
     if (m_device->write(signature, 8) != 8)
         return fail(tr("Could not write the image (%1).").arg(m_device->errorString()));
@@ -390,8 +389,7 @@ bool PngBandWriter::writeBand(const QImage &band, const QList<QRect> &ink)
             m_foundColour = true;
             return fail(tr("The image is not black and white."));
         }
-        if (!m_deflater->addRow(line, m_dirtyBegin, m_dirtyEnd))
-            return fail(tr("Could not compress the image."));
+        m_deflater->addRow(line, m_dirtyBegin, m_dirtyEnd);
     }
     m_rowsWritten += band.height();
     return m_pixels == Pixels::Colour || writeImageData(imageDataChunkBytes);
@@ -404,8 +402,7 @@ bool PngBandWriter::finish()
     if (m_rowsWritten != m_height)
         return fail(tr("Could not write the image (rows are missing)."));
     if (m_deflater) {
-        if (!m_deflater->finish())
-            return fail(tr("Could not compress the image."));
+        m_deflater->finish();
         if (!writeImageData(1) || !writeChunk("IEND", {}))
             return false;
         m_deflater.reset();

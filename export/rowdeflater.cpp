@@ -3,30 +3,25 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-
-struct RowDeflater::Zlib
-{
-    z_stream stream{};
-    // Until zlib is handed more rows, it refers back to nothing and a block of our own may
-    // follow its output.
-    bool flushed = true;
-
-    ~Zlib() { deflateEnd(&stream); }
-};
+#include <iterator>
+#include <queue>
 
 namespace {
 
-// Input handed to zlib at once: large enough that a call costs little per byte, small enough to
-// stay in the processor's cache.
-constexpr qsizetype pendingBytes = 128 * 1024;
-// zlib's output is taken this many bytes at a time.
-constexpr int outputStep = 64 * 1024;
-// A run of white rows is written once it holds this many bytes, which bounds the output that
-// waits for it.
-constexpr qint64 whiteRunBytes = 4 * 1024 * 1024;
+// A block's Huffman codes are made from this many symbols: enough that its header costs little,
+// few enough that the codes follow the image.
+constexpr std::size_t blockSymbols = 1 << 16;
+// Copies of the row before are told once they cover this many bytes, which bounds the output
+// that waits for them.
+constexpr qint64 copyRunBytes = 4 * 1024 * 1024;
 constexpr int longestCopy = 258;
 constexpr int shortestCopy = 3;
+constexpr int endOfBlock = 256;
+constexpr int longestCode = 15;
+constexpr int longestCodeLengthCode = 7;
+constexpr quint32 copyFlag = 1u << 31;
 
 constexpr quint32 adlerBase = 65521;
 
@@ -45,97 +40,153 @@ quint32 adlerOfRepeated(quint32 adler, uchar value, quint64 count)
 }
 
 // The index of the first byte from `begin` where the rows differ, or `end`.
-int firstDifference(const uchar *row, const uchar *white, int begin, int end)
+int firstDifference(const uchar *row, const uchar *other, int begin, int end)
 {
     for (; begin + 8 <= end; begin += 8) {
-        quint64 one, other;
+        quint64 one, two;
         std::memcpy(&one, row + begin, 8);
-        std::memcpy(&other, white + begin, 8);
-        if (one != other)
+        std::memcpy(&two, other + begin, 8);
+        if (one != two)
             break;
     }
-    while (begin < end && row[begin] == white[begin])
+    while (begin < end && row[begin] == other[begin])
         ++begin;
     return begin;
 }
 
 // The index after the last byte before `end` where the rows differ, or `begin`.
-int lastDifference(const uchar *row, const uchar *white, int begin, int end)
+int lastDifference(const uchar *row, const uchar *other, int begin, int end)
 {
     for (; end - 8 >= begin; end -= 8) {
-        quint64 one, other;
+        quint64 one, two;
         std::memcpy(&one, row + end - 8, 8);
-        std::memcpy(&other, white + end - 8, 8);
-        if (one != other)
+        std::memcpy(&two, other + end - 8, 8);
+        if (one != two)
             break;
     }
-    while (end > begin && row[end - 1] == white[end - 1])
+    while (end > begin && row[end - 1] == other[end - 1])
         --end;
     return end;
 }
 
-// Bits of a Huffman code, which deflate writes from its highest bit, in the order of the other
-// fields, which are written from their lowest.
-quint32 reversed(quint32 code, int bits)
-{
-    quint32 result = 0;
-    for (int bit = 0; bit < bits; ++bit)
-        result |= ((code >> bit) & 1u) << (bits - 1 - bit);
-    return result;
-}
-
-struct Code
-{
-    quint32 bits;
-    int count;
-};
-
-// The fixed Huffman code of a literal or length symbol, ready to write.
-Code fixedCode(int symbol)
-{
-    if (symbol < 144)
-        return {reversed(0x30u + symbol, 8), 8};
-    if (symbol < 256)
-        return {reversed(0x190u + symbol - 144, 9), 9};
-    if (symbol < 280)
-        return {reversed(quint32(symbol - 256), 7), 7};
-    return {reversed(0xc0u + symbol - 280, 8), 8};
-}
-
 struct Symbol
 {
-    int symbol;
-    int base;
-    int extraBits;
+    int symbol = 0;
+    int base = 0;
+    int extraBits = 0;
 };
 
-// The length symbol of a copy of 3 to 258 bytes.
-Symbol lengthSymbol(int length)
+struct LengthSymbols
 {
-    if (length == longestCopy)
-        return {285, longestCopy, 0};
-    static constexpr int bases[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 13,  15,  17,  19,  23,
-                                    27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227};
-    int index = 0;
-    while (index + 1 < int(std::size(bases)) && bases[index + 1] <= length)
-        ++index;
-    return {257 + index, bases[index], index < 8 ? 0 : (index - 4) / 4};
-}
+    Symbol table[longestCopy + 1];
+    constexpr LengthSymbols()
+        : table()
+    {
+        constexpr int bases[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 13,  15,  17,  19,  23,
+                                 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227};
+        int index = 0;
+        for (int length = shortestCopy; length < longestCopy; ++length) {
+            while (index + 1 < int(std::size(bases)) && bases[index + 1] <= length)
+                ++index;
+            table[length] = {257 + index, bases[index], index < 8 ? 0 : (index - 4) / 4};
+        }
+        table[longestCopy] = {285, longestCopy, 0};
+    }
+};
 
-// The distance symbol of a copy from 1 to 32,768 bytes back.
+constexpr LengthSymbols lengthSymbols;
+
+// The distance symbol of a copy from 1 to 32,768 bytes back. Each number of extra bits serves
+// two symbols, together from 2^(bits + 1) + 1 to 2^(bits + 2), the second starting half way.
 Symbol distanceSymbol(int distance)
 {
     if (distance <= 4)
         return {distance - 1, distance, 0};
-    // Each number of extra bits serves two symbols, together from 2^(bits + 1) + 1 to
-    // 2^(bits + 2), the second starting half way.
-    int extraBits = 1;
-    while ((4 << extraBits) <= distance - 1)
-        ++extraBits;
+    const int extraBits = int(std::bit_width(unsigned(distance - 1))) - 2;
     const int base = (2 << extraBits) + 1;
     const int half = 1 << extraBits;
     const bool second = distance - base >= half;
     return {2 * extraBits + 2 + (second ? 1 : 0), second ? base + half : base, extraBits};
+}
+
+// Huffman code lengths of at most maxBits for the frequencies, 0 for symbols never used. Two
+// symbols at least get a code, so that every code is complete. Frequencies are halved until the
+// longest code fits.
+std::vector<int> codeLengths(std::vector<quint32> frequencies, int maxBits)
+{
+    const int count = int(frequencies.size());
+    int used = int(std::count_if(frequencies.cbegin(), frequencies.cend(),
+                                 [](quint32 frequency) { return frequency > 0; }));
+    for (int symbol = 0; used < 2 && symbol < count; ++symbol) {
+        if (frequencies[symbol] == 0) {
+            frequencies[symbol] = 1;
+            ++used;
+        }
+    }
+    std::vector<int> lengths(count);
+    for (;;) {
+        using Node = std::pair<quint64, int>;
+        std::priority_queue<Node, std::vector<Node>, std::greater<>> queue;
+        std::vector<int> parent(2 * count, -1);
+        for (int symbol = 0; symbol < count; ++symbol) {
+            if (frequencies[symbol] > 0)
+                queue.push({frequencies[symbol], symbol});
+        }
+        int nextNode = count;
+        while (queue.size() > 1) {
+            const Node one = queue.top();
+            queue.pop();
+            const Node two = queue.top();
+            queue.pop();
+            parent[one.second] = nextNode;
+            parent[two.second] = nextNode;
+            queue.push({one.first + two.first, nextNode++});
+        }
+        int longest = 0;
+        for (int symbol = 0; symbol < count; ++symbol) {
+            int depth = 0;
+            if (frequencies[symbol] > 0) {
+                for (int node = symbol; parent[node] >= 0; node = parent[node])
+                    ++depth;
+            }
+            lengths[symbol] = depth;
+            longest = std::max(longest, depth);
+        }
+        if (longest <= maxBits)
+            return lengths;
+        for (quint32 &frequency : frequencies) {
+            if (frequency > 0)
+                frequency = (frequency + 1) / 2;
+        }
+    }
+}
+
+// Canonical codes for the lengths, their bits reversed: deflate writes a code from its highest
+// bit, and everything else from its lowest.
+std::vector<quint32> canonicalCodes(const std::vector<int> &lengths)
+{
+    int lengthCounts[longestCode + 1] = {};
+    for (int length : lengths)
+        ++lengthCounts[length];
+    lengthCounts[0] = 0;
+    quint32 nextCode[longestCode + 1] = {};
+    quint32 code = 0;
+    for (int length = 1; length <= longestCode; ++length) {
+        code = (code + lengthCounts[length - 1]) << 1;
+        nextCode[length] = code;
+    }
+    std::vector<quint32> codes(lengths.size());
+    for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
+        const int length = lengths[symbol];
+        if (length == 0)
+            continue;
+        const quint32 value = nextCode[length]++;
+        quint32 reversed = 0;
+        for (int bit = 0; bit < length; ++bit)
+            reversed |= ((value >> bit) & 1u) << (length - 1 - bit);
+        codes[symbol] = reversed;
+    }
+    return codes;
 }
 
 } // namespace
@@ -144,34 +195,27 @@ RowDeflater::RowDeflater() = default;
 
 RowDeflater::~RowDeflater() = default;
 
-bool RowDeflater::start(const QByteArray &whiteRow)
+void RowDeflater::start(const QByteArray &whiteRow)
 {
-    m_zlib = std::make_unique<Zlib>();
-    // Raw deflate: the header and checksum are written here, so zlib never sums the rows.
-    // Level 1 with matching of runs compresses paper nearly as well as the default, several
-    // times faster.
-    if (deflateInit2(&m_zlib->stream, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) {
-        m_zlib.reset();
-        return false;
-    }
     m_whiteRow = whiteRow;
     m_rowLength = int(whiteRow.size()) + 1;
-    m_pending = QByteArray(pendingBytes + m_rowLength, Qt::Uninitialized);
-    m_pendingSize = 0;
+    for (QByteArray &row : m_rows)
+        row = QByteArray(1, '\0').append(whiteRow);
+    m_ink = {};
+    m_currentRow = 0;
+    m_havePrevious = false;
+    m_copyRun = 0;
+    m_symbols.clear();
+    m_symbols.reserve(blockSymbols);
+    m_lengthFrequencies = {};
+    m_distanceFrequencies = {};
     m_output.clear();
     // A 32 KiB window at the fastest level; the check bits make the pair a multiple of 31.
     m_output.append(char(0x78));
     m_output.append(char(0x01));
     m_adler = 1;
-    m_lastRowWhite = false;
-    m_whiteRunRows = 0;
     m_bits = 0;
     m_bitCount = 0;
-    const Symbol distance = distanceSymbol(std::min(m_rowLength, maximumDistance));
-    m_distanceBits = reversed(quint32(distance.symbol), 5)
-                     | quint32(std::min(m_rowLength, maximumDistance) - distance.base) << 5;
-    m_distanceBitCount = 5 + distance.extraBits;
-    return true;
 }
 
 void RowDeflater::updateChecksum(const uchar *row, int inkBegin, int inkEnd)
@@ -198,134 +242,227 @@ void RowDeflater::updateChecksum(const uchar *row, int inkBegin, int inkEnd)
     addWhite(inkEnd, rowBytes);
 }
 
-bool RowDeflater::addRow(const uchar *row, int inkBegin, int inkEnd)
+void RowDeflater::addRow(const uchar *row, int inkBegin, int inkEnd)
 {
-    if (!m_zlib)
-        return false;
     const auto *white = reinterpret_cast<const uchar *>(m_whiteRow.constData());
     const int rowBytes = m_rowLength - 1;
     inkBegin = firstDifference(row, white, std::clamp(inkBegin, 0, rowBytes),
                                std::clamp(inkEnd, 0, rowBytes));
     inkEnd = lastDifference(row, white, inkBegin, std::clamp(inkEnd, 0, rowBytes));
-    const bool isWhite = inkBegin >= inkEnd;
     updateChecksum(row, inkBegin, inkEnd);
-    if (isWhite && m_lastRowWhite && m_rowLength <= maximumDistance) {
-        ++m_whiteRunRows;
-        return m_whiteRunRows * m_rowLength < whiteRunBytes || writeWhiteRun();
-    }
-    if (m_whiteRunRows > 0 && !writeWhiteRun())
-        return false;
-    uchar *pending = reinterpret_cast<uchar *>(m_pending.data()) + m_pendingSize;
-    pending[0] = 0;
-    if (isWhite) {
-        std::memcpy(pending + 1, white, rowBytes);
+
+    // The buffer of the row before last becomes this row: white again where that row had ink,
+    // then this row's ink. Positions count the filter byte.
+    uchar *current = reinterpret_cast<uchar *>(m_rows[m_currentRow].data());
+    const auto [oldBegin, oldEnd] = m_ink[m_currentRow];
+    if (oldBegin < oldEnd)
+        std::memcpy(current + oldBegin, white + oldBegin - 1, oldEnd - oldBegin);
+    if (inkBegin < inkEnd) {
+        std::memcpy(current + inkBegin + 1, row + inkBegin, inkEnd - inkBegin);
+        m_ink[m_currentRow] = {inkBegin + 1, inkEnd + 1};
     } else {
-        std::memcpy(pending + 1, white, inkBegin);
-        std::memcpy(pending + 1 + inkBegin, row + inkBegin, inkEnd - inkBegin);
-        std::memcpy(pending + 1 + inkEnd, white + inkEnd, rowBytes - inkEnd);
+        m_ink[m_currentRow] = {0, 0};
     }
-    m_pendingSize += m_rowLength;
-    m_lastRowWhite = isWhite;
-    return m_pendingSize < pendingBytes || compressPending(Z_NO_FLUSH);
+    // Outside the ink of both rows, both are white.
+    const int previousRow = 1 - m_currentRow;
+    int differBegin = 0;
+    int differEnd = 0;
+    for (const auto &[begin, end] : {m_ink[m_currentRow], m_ink[previousRow]}) {
+        if (begin >= end)
+            continue;
+        differBegin = differBegin < differEnd ? std::min(differBegin, begin) : begin;
+        differEnd = std::max(differEnd, end);
+    }
+    encodeRow(current, reinterpret_cast<const uchar *>(m_rows[previousRow].constData()),
+              differBegin, differEnd);
+    m_currentRow = previousRow;
+    m_havePrevious = true;
 }
 
-bool RowDeflater::compressPending(int flush)
+void RowDeflater::encodeRow(const uchar *current, const uchar *previous, int differBegin,
+                            int differEnd)
 {
-    z_stream &stream = m_zlib->stream;
-    stream.next_in = reinterpret_cast<Bytef *>(m_pending.data());
-    stream.avail_in = uInt(m_pendingSize);
-    if (m_pendingSize > 0)
-        m_zlib->flushed = false;
-    m_pendingSize = 0;
-    for (;;) {
-        const qsizetype before = m_output.size();
-        m_output.resize(before + outputStep);
-        stream.next_out = reinterpret_cast<Bytef *>(m_output.data() + before);
-        stream.avail_out = outputStep;
-        const int result = deflate(&stream, flush);
-        m_output.resize(before + outputStep - stream.avail_out);
-        if (result == Z_STREAM_ERROR) {
-            m_zlib.reset();
-            return false;
-        }
-        if (result == Z_STREAM_END || (stream.avail_out > 0 && stream.avail_in == 0))
+    if (!m_havePrevious || m_rowLength > maximumDistance) {
+        encodeRuns(current, 0, m_rowLength);
+        return;
+    }
+    m_copyRun += differBegin;
+    int position = differBegin;
+    while (position < differEnd) {
+        const int same = firstDifference(current, previous, position, differEnd);
+        m_copyRun += same - position;
+        position = same;
+        if (position == differEnd)
             break;
+        flushCopies(current, previous, position);
+        // Ink rows differ from the row before at the edges of shapes, and inside a shape that
+        // starts on this row: a run of one byte, or a byte alone. The filter byte never differs,
+        // so there is a byte before.
+        int runEnd = position;
+        while (runEnd < differEnd && current[runEnd] == current[position - 1])
+            ++runEnd;
+        if (runEnd - position >= shortestCopy) {
+            addCopies(runEnd - position, 1);
+            position = runEnd;
+        } else {
+            addLiteral(current[position++]);
+        }
     }
-    if (flush != Z_NO_FLUSH)
-        m_zlib->flushed = true;
-    return true;
+    m_copyRun += m_rowLength - std::max(differBegin, differEnd);
+    if (m_copyRun >= copyRunBytes)
+        flushCopies(current, previous, m_rowLength);
 }
 
-void RowDeflater::putBits(quint32 value, int count)
+// A row with no row before to copy: runs of one byte, and bytes alone.
+void RowDeflater::encodeRuns(const uchar *current, int begin, int end)
 {
-    m_bits |= quint64(value) << m_bitCount;
+    int position = begin;
+    while (position < end) {
+        int runEnd = position;
+        if (position > 0) {
+            while (runEnd < end && current[runEnd] == current[position - 1])
+                ++runEnd;
+        }
+        if (runEnd - position >= shortestCopy) {
+            addCopies(runEnd - position, 1);
+            position = runEnd;
+        } else {
+            addLiteral(current[position++]);
+        }
+    }
+}
+
+// Tells the copies of the row before that end just before `position` of the current row; too
+// few bytes for a copy are told as they are, and may reach back into the row before.
+void RowDeflater::flushCopies(const uchar *current, const uchar *previous, int position)
+{
+    if (m_copyRun >= shortestCopy) {
+        addCopies(m_copyRun, m_rowLength);
+    } else {
+        for (qint64 index = position - m_copyRun; index < position; ++index)
+            addLiteral(index >= 0 ? current[index] : previous[m_rowLength + index]);
+    }
+    m_copyRun = 0;
+}
+
+void RowDeflater::addLiteral(uchar byte)
+{
+    m_symbols.push_back(byte);
+    ++m_lengthFrequencies[byte];
+    if (m_symbols.size() >= blockSymbols)
+        writeBlock(false);
+}
+
+void RowDeflater::addCopy(int length, int distance)
+{
+    m_symbols.push_back(copyFlag | quint32(distance) << 9 | quint32(length));
+    ++m_lengthFrequencies[lengthSymbols.table[length].symbol];
+    ++m_distanceFrequencies[distanceSymbol(distance).symbol];
+    if (m_symbols.size() >= blockSymbols)
+        writeBlock(false);
+}
+
+// At least three bytes, as copies of at most 258.
+void RowDeflater::addCopies(qint64 length, int distance)
+{
+    while (length > 0) {
+        // The last two copies share out what is left so that neither is too short.
+        qint64 part = std::min<qint64>(length, longestCopy);
+        if (length > part && length - part < shortestCopy)
+            part = length - shortestCopy;
+        addCopy(int(part), distance);
+        length -= part;
+    }
+}
+
+void RowDeflater::putBits(quint64 value, int count)
+{
+    m_bits |= value << m_bitCount;
     m_bitCount += count;
-    while (m_bitCount >= 8) {
+    if (m_bitCount >= 32) {
+        const auto word = quint32(m_bits);
+        const char bytes[4] = {char(word & 0xffu), char((word >> 8) & 0xffu),
+                               char((word >> 16) & 0xffu), char(word >> 24)};
+        m_output.append(bytes, 4);
+        m_bits >>= 32;
+        m_bitCount -= 32;
+    }
+}
+
+// A block with Huffman codes of its own: its header tells the code lengths, each as it is in
+// the code of the lengths.
+void RowDeflater::writeBlock(bool last)
+{
+    ++m_lengthFrequencies[endOfBlock];
+    const std::vector<int> lengthLengths
+        = codeLengths({m_lengthFrequencies.cbegin(), m_lengthFrequencies.cend()}, longestCode);
+    const std::vector<int> distanceLengths
+        = codeLengths({m_distanceFrequencies.cbegin(), m_distanceFrequencies.cend()}, longestCode);
+    int lengthCount = int(lengthLengths.size());
+    while (lengthCount > 257 && lengthLengths[lengthCount - 1] == 0)
+        --lengthCount;
+    int distanceCount = int(distanceLengths.size());
+    while (distanceCount > 1 && distanceLengths[distanceCount - 1] == 0)
+        --distanceCount;
+    std::vector<int> header(lengthLengths.cbegin(), lengthLengths.cbegin() + lengthCount);
+    header.insert(header.cend(), distanceLengths.cbegin(),
+                  distanceLengths.cbegin() + distanceCount);
+    std::vector<quint32> headerFrequencies(19);
+    for (int length : header)
+        ++headerFrequencies[length];
+    const std::vector<int> headerLengths = codeLengths(headerFrequencies, longestCodeLengthCode);
+    static constexpr int headerOrder[19]
+        = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    int headerCount = 19;
+    while (headerCount > 4 && headerLengths[headerOrder[headerCount - 1]] == 0)
+        --headerCount;
+
+    putBits((last ? 1u : 0u) | 2u << 1, 3); // Huffman codes of the block's own
+    putBits(quint64(lengthCount - 257), 5);
+    putBits(quint64(distanceCount - 1), 5);
+    putBits(quint64(headerCount - 4), 4);
+    for (int index = 0; index < headerCount; ++index)
+        putBits(quint64(headerLengths[headerOrder[index]]), 3);
+    const std::vector<quint32> headerCodes = canonicalCodes(headerLengths);
+    for (int length : header)
+        putBits(headerCodes[length], headerLengths[length]);
+
+    const std::vector<quint32> lengthCodes = canonicalCodes(lengthLengths);
+    const std::vector<quint32> distanceCodes = canonicalCodes(distanceLengths);
+    for (quint32 symbol : m_symbols) {
+        if (!(symbol & copyFlag)) {
+            putBits(lengthCodes[symbol], lengthLengths[symbol]);
+            continue;
+        }
+        const int length = int(symbol & 0x1ffu);
+        const int distance = int((symbol & ~copyFlag) >> 9);
+        const Symbol lengthSymbol = lengthSymbols.table[length];
+        putBits(lengthCodes[lengthSymbol.symbol]
+                    | quint64(length - lengthSymbol.base) << lengthLengths[lengthSymbol.symbol],
+                lengthLengths[lengthSymbol.symbol] + lengthSymbol.extraBits);
+        const Symbol distanceCode = distanceSymbol(distance);
+        putBits(distanceCodes[distanceCode.symbol]
+                    | quint64(distance - distanceCode.base) << distanceLengths[distanceCode.symbol],
+                distanceLengths[distanceCode.symbol] + distanceCode.extraBits);
+    }
+    putBits(lengthCodes[endOfBlock], lengthLengths[endOfBlock]);
+    m_symbols.clear();
+    m_lengthFrequencies = {};
+    m_distanceFrequencies = {};
+}
+
+void RowDeflater::finish()
+{
+    if (m_havePrevious) {
+        const auto *last = reinterpret_cast<const uchar *>(m_rows[1 - m_currentRow].constData());
+        flushCopies(last, last, 0);
+    }
+    writeBlock(true);
+    for (; m_bitCount > 0; m_bitCount -= 8) {
         m_output.append(char(m_bits & 0xffu));
         m_bits >>= 8;
-        m_bitCount -= 8;
     }
-}
-
-void RowDeflater::putLiteral(uchar byte)
-{
-    const Code code = fixedCode(byte);
-    putBits(code.bits, code.count);
-}
-
-void RowDeflater::putCopy(int length)
-{
-    const Symbol symbol = lengthSymbol(length);
-    const Code code = fixedCode(symbol.symbol);
-    putBits(code.bits | quint32(length - symbol.base) << code.count, code.count + symbol.extraBits);
-    putBits(m_distanceBits, m_distanceBitCount);
-}
-
-// Each row of the run copies the row before, which the reader has just made: one block of
-// copies from a row back, the longest deflate has. zlib is flushed first so that nothing it
-// writes later refers to bytes it did not see, and the block ends on a byte boundary so that
-// zlib's output may follow it.
-bool RowDeflater::writeWhiteRun()
-{
-    if ((m_pendingSize > 0 || !m_zlib->flushed) && !compressPending(Z_FULL_FLUSH))
-        return false;
-    qint64 bytes = m_whiteRunRows * m_rowLength;
-    m_whiteRunRows = 0;
-    putBits(0b010, 3); // not the last block; fixed Huffman codes
-    if (bytes < shortestCopy) {
-        // One row of a byte or less: its own bytes.
-        putLiteral(0);
-        if (bytes > 1)
-            putLiteral(uchar(m_whiteRow.at(0)));
-    }
-    while (bytes >= shortestCopy) {
-        // The last two copies share out what is left so that neither is too short.
-        qint64 length = std::min<qint64>(bytes, longestCopy);
-        if (bytes > length && bytes - length < shortestCopy)
-            length = bytes - shortestCopy;
-        putCopy(int(length));
-        bytes -= length;
-    }
-    const Code endOfBlock = fixedCode(256);
-    putBits(endOfBlock.bits, endOfBlock.count);
-    // An empty stored block: its header, then up to the byte boundary, then its lengths.
-    putBits(0, 3);
-    if (m_bitCount > 0)
-        putBits(0, 8 - m_bitCount);
-    m_output.append("\x00\x00\xff\xff", 4);
-    return true;
-}
-
-bool RowDeflater::finish()
-{
-    if (!m_zlib)
-        return false;
-    if (m_whiteRunRows > 0 && !writeWhiteRun())
-        return false;
-    if (!compressPending(Z_FINISH))
-        return false;
+    m_bitCount = 0;
     for (int shift = 24; shift >= 0; shift -= 8)
         m_output.append(char((m_adler >> shift) & 0xffu));
-    m_zlib.reset();
-    return true;
 }

@@ -3,14 +3,15 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <memory>
+#include <array>
+#include <vector>
 
 // Compresses the rows of a PNG image without row filters into a zlib stream, for images that
 // are mostly white paper: the caller says which bytes of each row may differ from a white row,
-// and the rest are never read. The checksum of white bytes is worked out rather than summed, and
-// a run of white rows after a white row is written as a block of copies of the row before,
-// without zlib ever reading those rows. Everything else goes through zlib at its fastest setting
-// for runs.
+// and the rest are never read. Each row is told as copies of the row before where it is the
+// same, runs of one byte and single bytes elsewhere, with Huffman codes made for each block; the
+// bytes both rows have white are copies without being compared, and their checksum is worked
+// out rather than summed.
 class RowDeflater
 {
 public:
@@ -21,14 +22,14 @@ public:
 
     // Starts a stream of rows of whiteRow.size() bytes each, whiteRow being what a white row
     // holds after its filter byte: one byte repeated, but for the last byte, which may hold
-    // the bits past the image's last pixel. False if zlib cannot start.
-    bool start(const QByteArray &whiteRow);
+    // the bits past the image's last pixel.
+    void start(const QByteArray &whiteRow);
     // Appends a row: `row` points at its bytes after the filter byte, which is 0; only its bytes
     // from inkBegin to inkEnd (counted from `row`) may differ from the white row, and only those
-    // are read. False once zlib failed.
-    bool addRow(const uchar *row, int inkBegin, int inkEnd);
-    // Ends the stream, checksum included; false once zlib failed.
-    bool finish();
+    // are read.
+    void addRow(const uchar *row, int inkBegin, int inkEnd);
+    // Ends the stream, checksum included.
+    void finish();
 
     // The bytes of the stream made so far and not yet taken.
     QByteArray &output() { return m_output; }
@@ -37,28 +38,31 @@ public:
     static constexpr int maximumDistance = 32768;
 
 private:
-    struct Zlib;
-
-    bool compressPending(int flush);
-    bool writeWhiteRun();
     void updateChecksum(const uchar *row, int inkBegin, int inkEnd);
-    void putBits(quint32 value, int count);
-    void putLiteral(uchar byte);
-    void putCopy(int length);
+    void encodeRow(const uchar *current, const uchar *previous, int differBegin, int differEnd);
+    void encodeRuns(const uchar *current, int begin, int end);
+    void flushCopies(const uchar *current, const uchar *previous, int position);
+    void addLiteral(uchar byte);
+    void addCopy(int length, int distance);
+    void addCopies(qint64 length, int distance);
+    void writeBlock(bool last);
+    void putBits(quint64 value, int count);
 
-    std::unique_ptr<Zlib> m_zlib;
     QByteArray m_whiteRow;
     int m_rowLength = 0; // the filter byte and the row
-    QByteArray m_pending;
-    qsizetype m_pendingSize = 0;
+    // The last two rows as they stand, filter byte first, and the bytes of each that may differ
+    // from white; the stream's positions past them are copies not yet told.
+    std::array<QByteArray, 2> m_rows;
+    std::array<std::pair<int, int>, 2> m_ink;
+    int m_currentRow = 0;
+    bool m_havePrevious = false;
+    qint64 m_copyRun = 0;
+    // The symbols of the block being made: a byte, or a copy as its length and distance.
+    std::vector<quint32> m_symbols;
+    std::array<quint32, 286> m_lengthFrequencies{};
+    std::array<quint32, 30> m_distanceFrequencies{};
     QByteArray m_output;
     quint32 m_adler = 1;
-    bool m_lastRowWhite = false;
-    qint64 m_whiteRunRows = 0;
     quint64 m_bits = 0;
     int m_bitCount = 0;
-    // A copy of the row before as fixed Huffman codes: the length code of 258 bytes, the
-    // distance code and its extra bits, in the order they are written.
-    quint32 m_distanceBits = 0;
-    int m_distanceBitCount = 0;
 };

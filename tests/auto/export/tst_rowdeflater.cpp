@@ -16,13 +16,17 @@ private Q_SLOTS:
     void rowsRoundTrip();
 };
 
+// Ink rectangles may reach bytes that come out white all the same; black bytes repeat the row
+// before, or are a run of one byte on the row where they start.
+enum class Fill { Random, White, Black };
+
 struct Ink
 {
     int row;
     int begin;
     int end;
-    // Ink rectangles may reach bytes that come out white all the same.
-    bool white = false;
+    Fill fill = Fill::Random;
+    int rows = 1;
 };
 Q_DECLARE_METATYPE(QList<Ink>)
 
@@ -39,7 +43,16 @@ void tst_RowDeflater::rowsRoundTrip_data()
     QTest::newRow("white runs between ink")
         << 1350 << 0xff << 400 << QList<Ink>{{1, 10, 20}, {2, 0, 5}, {150, 1300, 1350}};
     QTest::newRow("ink reaching rows it leaves white")
-        << 1350 << 0xff << 60 << QList<Ink>{{5, 0, 1350, true}, {30, 10, 900}, {31, 3, 8, true}};
+        << 1350 << 0xff << 60
+        << QList<Ink>{{5, 0, 1350, Fill::White}, {30, 10, 900}, {31, 3, 8, Fill::White}};
+    QTest::newRow("shapes over several rows") << 1350 << 0xff << 80
+                                              << QList<Ink>{{10, 100, 700, Fill::Black, 20},
+                                                            {12, 300, 302, Fill::White, 3},
+                                                            {20, 650, 1000, Fill::Random, 5},
+                                                            {50, 0, 1350, Fill::Black, 30}};
+    // Each block of symbols has Huffman codes of its own.
+    QTest::newRow("many blocks") << 1350 << 0xff << 150
+                                 << QList<Ink>{{0, 0, 1350, Fill::Random, 150}};
     // The last byte holds bits past the image's last pixel, which stay 0.
     QTest::newRow("row not a whole number of bytes")
         << 13 << 0xe0 << 90 << QList<Ink>{{3, 0, 13}, {40, 12, 13}, {41, 6, 7}};
@@ -68,7 +81,7 @@ void tst_RowDeflater::rowsRoundTrip()
 
     QByteArray expected;
     RowDeflater deflater;
-    QVERIFY(deflater.start(whiteRow));
+    deflater.start(whiteRow);
     QRandomGenerator random(quint32(rowBytes + rows));
     for (int row = 0; row < rows; ++row) {
         QByteArray line(rowBytes, char(0x55));
@@ -76,22 +89,25 @@ void tst_RowDeflater::rowsRoundTrip()
         int inkBegin = 0;
         int inkEnd = 0;
         for (const Ink &inkOfRow : std::as_const(ink)) {
-            if (inkOfRow.row != row)
+            if (row < inkOfRow.row || row >= inkOfRow.row + inkOfRow.rows)
                 continue;
-            inkBegin = inkOfRow.begin;
-            inkEnd = inkOfRow.end;
-            for (int index = inkBegin; index < inkEnd; ++index) {
-                const char byte = inkOfRow.white ? whiteRow.at(index) : char(random.bounded(256));
+            inkBegin = inkBegin < inkEnd ? std::min(inkBegin, inkOfRow.begin) : inkOfRow.begin;
+            inkEnd = std::max(inkEnd, inkOfRow.end);
+            for (int index = inkOfRow.begin; index < inkOfRow.end; ++index) {
+                char byte = char(random.bounded(256));
+                if (inkOfRow.fill == Fill::White)
+                    byte = whiteRow.at(index);
+                else if (inkOfRow.fill == Fill::Black)
+                    byte = 0;
                 line[index] = byte;
                 wanted[index] = byte;
             }
         }
         expected.append('\0');
         expected.append(wanted);
-        QVERIFY(
-            deflater.addRow(reinterpret_cast<const uchar *>(line.constData()), inkBegin, inkEnd));
+        deflater.addRow(reinterpret_cast<const uchar *>(line.constData()), inkBegin, inkEnd);
     }
-    QVERIFY(deflater.finish());
+    deflater.finish();
 
     const QByteArray &stream = deflater.output();
     std::vector<Bytef> inflated(expected.size() + 1);
