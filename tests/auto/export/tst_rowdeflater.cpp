@@ -59,7 +59,9 @@ void tst_RowDeflater::rowsRoundTrip_data()
     // A white row of one byte and its filter byte are shorter than any copy.
     QTest::newRow("rows of one byte") << 1 << 0x80 << 20 << QList<Ink>{{2, 0, 1}, {4, 0, 1}};
     QTest::newRow("rows of two bytes") << 2 << 0xff << 20 << QList<Ink>{{0, 0, 2}, {10, 1, 2}};
-    QTest::newRow("copies from five bytes back") << 4 << 0xff << 40 << QList<Ink>{{7, 1, 3}};
+    // Bytes too few for a copy between the ink of one row and the next are told as they are.
+    QTest::newRow("copies from five bytes back")
+        << 4 << 0xff << 40 << QList<Ink>{{7, 1, 3}, {20, 0, 3, Fill::Random, 10}};
     // Runs of white are written in blocks of a few MiB.
     QTest::newRow("white run of several blocks")
         << 1000 << 0xff << 10000 << QList<Ink>{{5000, 0, 1000}};
