@@ -16,6 +16,8 @@ constexpr std::size_t blockSymbols = 1 << 16;
 // Copies of the row before are told once they cover this many bytes, which bounds the output
 // that waits for them.
 constexpr qint64 copyRunBytes = 4 * 1024 * 1024;
+// Stretches of white at least this long are told as runs rather than copies of the row before.
+constexpr int longWhite = 64;
 constexpr int longestCopy = 258;
 constexpr int shortestCopy = 3;
 constexpr int endOfBlock = 256;
@@ -286,20 +288,51 @@ void RowDeflater::encodeRow(const uchar *current, const uchar *previous, int dif
         encodeRuns(current, 0, m_rowLength);
         return;
     }
-    m_copyRun += differBegin;
-    int position = differBegin;
-    while (position < differEnd) {
-        const int same = firstDifference(current, previous, position, differEnd);
+    // The white byte repeats up to here; the last byte may hold bits past the last pixel.
+    const int repeatedEnd = m_whiteRow.back() == m_whiteRow.front() ? m_rowLength : m_rowLength - 1;
+    ++m_copyRun; // the filter byte
+    if (differBegin >= differEnd) {
+        encodeWhite(current, previous, 1, repeatedEnd);
+        m_copyRun += m_rowLength - repeatedEnd;
+    } else {
+        encodeWhite(current, previous, 1, std::min(differBegin, repeatedEnd));
+        encodeDifferences(current, previous, differBegin, differEnd);
+        if (differEnd < repeatedEnd)
+            encodeWhite(current, previous, differEnd, repeatedEnd);
+        m_copyRun += m_rowLength - std::max(differEnd, repeatedEnd);
+    }
+    if (m_copyRun >= copyRunBytes)
+        flushCopies(current, previous, m_rowLength);
+}
+
+// Bytes white in both rows are copies of the row before, but a long stretch of them is cheaper
+// told as a run of the white byte: a copy from a byte back needs no extra bits for its distance.
+void RowDeflater::encodeWhite(const uchar *current, const uchar *previous, int begin, int end)
+{
+    if (end - begin < longWhite) {
+        m_copyRun += std::max(0, end - begin);
+        return;
+    }
+    ++m_copyRun;
+    flushCopies(current, previous, begin + 1);
+    addCopies(end - begin - 1, 1);
+}
+
+void RowDeflater::encodeDifferences(const uchar *current, const uchar *previous, int begin, int end)
+{
+    int position = begin;
+    while (position < end) {
+        const int same = firstDifference(current, previous, position, end);
         m_copyRun += same - position;
         position = same;
-        if (position == differEnd)
+        if (position == end)
             break;
         flushCopies(current, previous, position);
         // Ink rows differ from the row before at the edges of shapes, and inside a shape that
         // starts on this row: a run of one byte, or a byte alone. The filter byte never differs,
         // so there is a byte before.
         int runEnd = position;
-        while (runEnd < differEnd && current[runEnd] == current[position - 1])
+        while (runEnd < end && current[runEnd] == current[position - 1])
             ++runEnd;
         if (runEnd - position >= shortestCopy) {
             addCopies(runEnd - position, 1);
@@ -308,9 +341,6 @@ void RowDeflater::encodeRow(const uchar *current, const uchar *previous, int dif
             addLiteral(current[position++]);
         }
     }
-    m_copyRun += m_rowLength - std::max(differBegin, differEnd);
-    if (m_copyRun >= copyRunBytes)
-        flushCopies(current, previous, m_rowLength);
 }
 
 // A row with no row before to copy: runs of one byte, and bytes alone.

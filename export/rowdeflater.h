@@ -10,8 +10,8 @@
 // are mostly white paper: the caller says which bytes of each row may differ from a white row,
 // and the rest are never read. Each row is told as copies of the row before where it is the
 // same, runs of one byte and single bytes elsewhere, with Huffman codes made for each block; the
-// bytes both rows have white are copies without being compared, and their checksum is worked
-// out rather than summed.
+// bytes both rows have white are copies or runs without being compared, and their checksum is
+// worked out rather than summed.
 class RowDeflater
 {
 public:
@@ -40,6 +40,8 @@ public:
 private:
     void updateChecksum(const uchar *row, int inkBegin, int inkEnd);
     void encodeRow(const uchar *current, const uchar *previous, int differBegin, int differEnd);
+    void encodeWhite(const uchar *current, const uchar *previous, int begin, int end);
+    void encodeDifferences(const uchar *current, const uchar *previous, int begin, int end);
     void encodeRuns(const uchar *current, int begin, int end);
     void flushCopies(const uchar *current, const uchar *previous, int position);
     void addLiteral(uchar byte);

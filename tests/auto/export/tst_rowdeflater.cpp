@@ -40,8 +40,8 @@ void tst_RowDeflater::rowsRoundTrip_data()
     QTest::newRow("all white") << 1350 << 0xff << 300 << QList<Ink>();
     QTest::newRow("ink in the first and last rows")
         << 1350 << 0xff << 300 << QList<Ink>{{0, 0, 1350}, {299, 1349, 1350}};
-    QTest::newRow("white runs between ink")
-        << 1350 << 0xff << 400 << QList<Ink>{{1, 10, 20}, {2, 0, 5}, {150, 1300, 1350}};
+    QTest::newRow("white runs between ink, row not a whole number of bytes")
+        << 1350 << 0xf0 << 400 << QList<Ink>{{1, 10, 20}, {2, 0, 5}, {150, 1300, 1350}};
     QTest::newRow("ink reaching rows it leaves white")
         << 1350 << 0xff << 60
         << QList<Ink>{{5, 0, 1350, Fill::White}, {30, 10, 900}, {31, 3, 8, Fill::White}};
