@@ -98,7 +98,8 @@ QRectF PosterRenderer::visibleSource(const QPainter *painter, const QTransform &
     return visible & source;
 }
 
-void PosterRenderer::render(QPainter *painter, const QRectF &target, const QRectF &source) const
+void PosterRenderer::render(QPainter *painter, const QRectF &target, const QRectF &source,
+                            Paper paper) const
 {
     if (source.isEmpty() || target.isEmpty())
         return;
@@ -111,7 +112,8 @@ void PosterRenderer::render(QPainter *painter, const QRectF &target, const QRect
     painter->setRenderHint(QPainter::TextAntialiasing, false);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->setWorldTransform(toTarget, true);
-    painter->fillRect(slice & posterRect(), Qt::white);
+    if (paper == Paper::Paint)
+        painter->fillRect(slice & posterRect(), Qt::white);
     // With the same rectangle as target and source the scene adds no transform of its own, so
     // the items land exactly where the painter's transform puts them, band after band.
     m_scene->render(painter, slice, slice, Qt::IgnoreAspectRatio);

@@ -28,6 +28,11 @@ public:
     PosterRenderer(const PosterRenderer &) = delete;
     PosterRenderer &operator=(const PosterRenderer &) = delete;
 
+    // Whether render() paints the paper white first, or the caller knows the pixels to be white
+    // already: an exporter that reuses a band's buffer whitens only where the band before
+    // painted items, and saves filling every pixel of every band.
+    enum class Paper { Paint, AlreadyWhite };
+
     // The whole poster in millimetres, margins included.
     QRectF posterRect() const;
 
@@ -38,7 +43,8 @@ public:
     // it shows; bands of one image give the same pixels as one whole render. The one exception
     // is a hairline (a zero-width pen): Qt steps it from where it enters the image, so where it
     // crosses a band's edge it may take the other of two pixels it passes between.
-    void render(QPainter *painter, const QRectF &target, const QRectF &source) const;
+    void render(QPainter *painter, const QRectF &target, const QRectF &source,
+                Paper paper = Paper::Paint) const;
 
     // The rectangles of the poster (millimetres) that anything may paint over the paper: the
     // scene bounding rectangle of every visible item. Items keep their pens

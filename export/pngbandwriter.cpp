@@ -1,9 +1,12 @@
 #include "export/pngbandwriter.h"
 
+#include "export/rowdeflater.h"
+
 #include <QIODevice>
 #include <QImage>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -12,6 +15,19 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+namespace {
+
+// Compressed image data is written in chunks of about this many bytes.
+constexpr qsizetype imageDataChunkBytes = 256 * 1024;
+
+void appendBigEndian(QByteArray *bytes, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes->append(char((value >> shift) & 0xffu));
+}
+
+} // namespace
 
 // libpng reports errors by jumping back to the last setjmp; the calls live in small functions
 // that hold nothing needing destruction, so the jump skips no destructor.
@@ -48,12 +64,11 @@ void reportError(png_structp png, png_const_charp message)
 void ignoreWarning(png_structp, png_const_charp) {}
 
 bool writeHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
-                 png_uint_32 dotsPerMetre, bool blackAndWhite)
+                 png_uint_32 dotsPerMetre)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_IHDR(png, info, width, height, blackAndWhite ? 1 : 8,
-                 blackAndWhite ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, dotsPerMetre, dotsPerMetre, PNG_RESOLUTION_METER);
     // Posters are mostly long runs of paper: run-length matching at a low level compresses them
@@ -62,8 +77,6 @@ bool writeHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32
     png_set_compression_strategy(png, 3 /* Z_RLE */);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    if (blackAndWhite)
-        return true;
     // RGB32 rows are stored B, G, R, X in memory on little-endian machines and X, R, G, B on
     // big-endian ones; libpng drops the filler and orders the channels.
     if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
@@ -205,6 +218,8 @@ bool PngBandWriter::fail(const QString &message)
     if (m_errorString.isEmpty())
         m_errorString = message;
     m_png.reset();
+    m_deflater.reset();
+    m_device = nullptr;
     return false;
 }
 
@@ -212,6 +227,14 @@ bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerI
 {
     if (width <= 0 || height <= 0 || dotsPerInch <= 0)
         return fail(tr("The image has no pixels."));
+    m_width = width;
+    m_height = height;
+    m_rowsWritten = 0;
+    m_pixels = pixels;
+    m_foundColour = false;
+    m_device = device;
+    if (pixels == Pixels::BlackAndWhite)
+        return startBlackAndWhite(dotsPerInch);
     m_png = std::make_unique<Png>();
     m_png->device = device;
     m_png->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, m_png->message, reportError,
@@ -221,25 +244,66 @@ bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerI
     if (!m_png->png || !m_png->info)
         return fail(tr("Not enough memory to write the image."));
     png_set_write_fn(m_png->png, device, writeData, flushData);
-    m_width = width;
-    m_height = height;
-    m_rowsWritten = 0;
-    m_pixels = pixels;
-    m_foundColour = false;
-    if (pixels == Pixels::BlackAndWhite) {
-        // White is 1; the bits past the last pixel stay 0, as packing leaves them.
-        m_whiteRow = QByteArray((width + 7) / 8, char(0xff));
-        if (width % 8 != 0)
-            m_whiteRow.back() = char(0xff00u >> (width % 8));
-        m_packedRow = m_whiteRow;
-        m_dirtyBegin = 0;
-        m_dirtyEnd = 0;
-    }
     const auto dotsPerMetre = png_uint_32(dotsPerInch / 0.0254 + 0.5);
-    if (!writeHeader(m_png->png, m_png->info, png_uint_32(width), png_uint_32(height), dotsPerMetre,
-                     pixels == Pixels::BlackAndWhite)) {
+    if (!writeHeader(m_png->png, m_png->info, png_uint_32(width), png_uint_32(height),
+                     dotsPerMetre)) {
         return fail(tr("Could not write the image (%1).").arg(QString::fromUtf8(m_png->message)));
     }
+    return true;
+}
+
+// The signature, the header and the resolution, as libpng writes them; the image data follows
+// as it is compressed.
+bool PngBandWriter::startBlackAndWhite(int dotsPerInch)
+{
+    // White is 1; the bits past the last pixel stay 0, as packing leaves them.
+    m_whiteRow = QByteArray((m_width + 7) / 8, char(0xff));
+    if (m_width % 8 != 0)
+        m_whiteRow.back() = char(0xff00u >> (m_width % 8));
+    m_packedRow = m_whiteRow;
+    m_dirtyBegin = 0;
+    m_dirtyEnd = 0;
+    m_deflater = std::make_unique<RowDeflater>();
+    m_deflater->start(m_whiteRow);
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (m_device->write(signature, 8) != 8)
+        return fail(tr("Could not write the image (%1).").arg(m_device->errorString()));
+    QByteArray header;
+    appendBigEndian(&header, quint32(m_width));
+    appendBigEndian(&header, quint32(m_height));
+    header.append("\x01\x00\x00\x00\x00", 5); // one bit of grey, deflate, no filters, no interlace
+    const auto dotsPerMetre = quint32(dotsPerInch / 0.0254 + 0.5);
+    QByteArray resolution;
+    appendBigEndian(&resolution, dotsPerMetre);
+    appendBigEndian(&resolution, dotsPerMetre);
+    resolution.append(char(1)); // dots per metre
+    return writeChunk("IHDR", header) && writeChunk("pHYs", resolution);
+}
+
+bool PngBandWriter::writeChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    chunk.reserve(data.size() + 12);
+    appendBigEndian(&chunk, quint32(data.size()));
+    chunk.append(type, 4);
+    chunk.append(data);
+    const auto *typeAndData = reinterpret_cast<const Bytef *>(chunk.constData() + 4);
+    appendBigEndian(&chunk,
+                    quint32(crc32(crc32(0, nullptr, 0), typeAndData, uInt(data.size() + 4))));
+    if (m_device->write(chunk) != chunk.size())
+        return fail(tr("Could not write the image (%1).").arg(m_device->errorString()));
+    return true;
+}
+
+// Writes the compressed image data made so far as a chunk, once there are `atLeast` bytes.
+bool PngBandWriter::writeImageData(qsizetype atLeast)
+{
+    QByteArray &data = m_deflater->output();
+    if (data.isEmpty() || data.size() < atLeast)
+        return true;
+    if (!writeChunk("IDAT", data))
+        return false;
+    data.resize(0);
     return true;
 }
 
@@ -297,7 +361,7 @@ bool PngBandWriter::writeBand(const QImage &band)
 
 bool PngBandWriter::writeBand(const QImage &band, const QList<QRect> &ink)
 {
-    if (!m_png)
+    if (!m_png && !m_deflater)
         return false;
     if (band.format() != QImage::Format_RGB32 || band.width() != m_width
         || band.height() > m_height - m_rowsWritten) {
@@ -313,28 +377,38 @@ bool PngBandWriter::writeBand(const QImage &band, const QList<QRect> &ink)
               [](const QRect &one, const QRect &other) { return one.left() < other.left(); });
     for (int row = 0; row < band.height(); ++row) {
         const uchar *line = band.constScanLine(row);
-        if (m_pixels == Pixels::BlackAndWhite) {
-            line = packRow(reinterpret_cast<const quint32 *>(line), row, inkByLeft);
-            if (!line) {
-                m_foundColour = true;
-                return fail(tr("The image is not black and white."));
+        if (m_pixels == Pixels::Colour) {
+            if (!writeRow(m_png->png, line)) {
+                return fail(
+                    tr("Could not write the image (%1).").arg(QString::fromUtf8(m_png->message)));
             }
+            continue;
         }
-        if (!writeRow(m_png->png, line)) {
-            return fail(
-                tr("Could not write the image (%1).").arg(QString::fromUtf8(m_png->message)));
+        line = packRow(reinterpret_cast<const quint32 *>(line), row, inkByLeft);
+        if (!line) {
+            m_foundColour = true;
+            return fail(tr("The image is not black and white."));
         }
+        m_deflater->addRow(line, m_dirtyBegin, m_dirtyEnd);
     }
     m_rowsWritten += band.height();
-    return true;
+    return m_pixels == Pixels::Colour || writeImageData(imageDataChunkBytes);
 }
 
 bool PngBandWriter::finish()
 {
-    if (!m_png)
+    if (!m_png && !m_deflater)
         return false;
     if (m_rowsWritten != m_height)
         return fail(tr("Could not write the image (rows are missing)."));
+    if (m_deflater) {
+        m_deflater->finish();
+        if (!writeImageData(1) || !writeChunk("IEND", {}))
+            return false;
+        m_deflater.reset();
+        m_device = nullptr;
+        return true;
+    }
     if (!writeEnd(m_png->png, m_png->info))
         return fail(tr("Could not write the image (%1).").arg(QString::fromUtf8(m_png->message)));
     m_png.reset();

@@ -10,12 +10,15 @@
 
 class QImage;
 class QIODevice;
+class RowDeflater;
 
 // Writes a PNG image row by row to a device, so an image far larger than memory (or than
 // QImage's side limit) can be written from bands rendered one after another. The rows come as
 // RGB32 images. The file holds 8-bit RGB, or for an image of only pure black and pure white, as a
 // poster printed without images is, one bit a pixel: an eighth of the bytes to compress, which
-// is what writing a large banner's image costs. The resolution is recorded.
+// is what writing a large banner's image costs. The resolution is recorded. A black-and-white
+// image is compressed here rather than by libpng, so that the paper no item reaches costs next to
+// nothing.
 class PngBandWriter
 {
     Q_DECLARE_TR_FUNCTIONS(PngBandWriter)
@@ -49,10 +52,15 @@ private:
     struct Png;
 
     bool fail(const QString &message);
+    bool startBlackAndWhite(int dotsPerInch);
+    bool writeChunk(const char *type, const QByteArray &data);
+    bool writeImageData(qsizetype atLeast);
     const uchar *packRow(const quint32 *pixels, int row, const QList<QRect> &ink);
     bool packBytes(const quint32 *pixels, int firstByte, int endByte);
 
     std::unique_ptr<Png> m_png;
+    std::unique_ptr<RowDeflater> m_deflater;
+    QIODevice *m_device = nullptr;
     int m_width = 0;
     int m_height = 0;
     int m_rowsWritten = 0;

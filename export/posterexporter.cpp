@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,17 @@ QList<QRect> inkOfBand(const QList<QRect> &inkRects, int top, int rows)
             ink.append(inside.translated(0, -top));
     }
     return ink;
+}
+
+// Paints the rectangles of an image white; they lie inside it.
+void whiten(QImage *image, const QList<QRect> &rects)
+{
+    for (const QRect &rect : rects) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            auto *row = reinterpret_cast<quint32 *>(image->scanLine(y));
+            std::fill(row + rect.left(), row + rect.right() + 1, 0xffffffffu);
+        }
+    }
 }
 
 } // namespace
@@ -207,12 +219,15 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
 
     const int bandRows = std::min(size.height(), bandRowsFor(size.width(), m_bandBytes));
     const int bands = (size.height() + bandRows - 1) / bandRows;
-    // Two buffers: one is rendered while the other is packed and compressed.
+    // Two buffers: one is rendered while the other is packed and compressed. Each starts white
+    // and is whitened again only where the band before in it had ink.
     QImage buffers[2];
+    QList<QRect> inkInBuffer[2];
     for (int index = 0; index < std::min(bands, 2); ++index) {
         buffers[index] = QImage(size.width(), bandRows, QImage::Format_RGB32);
         if (buffers[index].isNull())
             return fail(tr("Not enough memory to export the poster."));
+        buffers[index].fill(0xffffffffu);
     }
     PosterRenderer renderer(m_scene);
     const QRectF target(QPointF(0.0, 0.0), QSizeF(size));
@@ -230,8 +245,11 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
         QImage &band = buffers[index % 2];
         const int top = index * bandRows;
         const int rows = std::min(bandRows, size.height() - top);
-        // The last band may use fewer of its buffer's rows. The renderer paints the paper
-        // white over every pixel, since the image is the poster.
+        QList<QRect> ink = inkOfBand(inkRects, top, rows);
+        // Outside the ink of the band painted before into this buffer it is still white paper,
+        // since the image is the poster.
+        whiten(&band, std::exchange(inkInBuffer[index % 2], ink));
+        // The last band may use fewer of its buffer's rows.
         QImage rowsOfBand(band.bits(), band.width(), rows, band.bytesPerLine(),
                           QImage::Format_RGB32);
         // A band wider than a tile is painted tile by tile, each an image over its columns.
@@ -241,9 +259,10 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
                         QImage::Format_RGB32);
             QPainter painter(&tile);
             painter.translate(-left, -top);
-            renderer.render(&painter, target, renderer.posterRect());
+            renderer.render(&painter, target, renderer.posterRect(),
+                            PosterRenderer::Paper::AlreadyWhite);
         }
-        if (!background.write(rowsOfBand, inkOfBand(inkRects, top, rows)))
+        if (!background.write(rowsOfBand, std::move(ink)))
             return bandFailed();
         if (!reportProgress(index + 1, bands))
             return false;

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void otherColourIsFound();
     void onlyInkIsRead_data();
     void onlyInkIsRead();
+    void paperRoundTrip_data();
+    void paperRoundTrip();
 };
 
 void tst_PngBandWriter::blackAndWhiteRoundTrip_data()
@@ -141,6 +145,57 @@ void tst_PngBandWriter::onlyInkIsRead()
         = QImage::fromData(buffer.data(), "PNG").convertToFormat(QImage::Format_RGB32);
     QCOMPARE(read.copy(0, 0, width, 6), expected);
     QCOMPARE(read.copy(0, 6, width, 6), expected);
+}
+
+void tst_PngBandWriter::paperRoundTrip_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<QRect>>("black");
+
+    QTest::newRow("all white") << 1001 << 300 << QList<QRect>();
+    QTest::newRow("ink in the first and last rows")
+        << 1001 << 300 << QList<QRect>{{0, 0, 1001, 1}, {1000, 299, 1, 1}};
+    QTest::newRow("across a band edge") << 1001 << 300 << QList<QRect>{{500, 60, 300, 41}};
+    QTest::newRow("shapes apart and overlapping")
+        << 999 << 300
+        << QList<QRect>{{0, 10, 5, 250}, {990, 10, 9, 250}, {100, 150, 700, 3}, {600, 140, 50, 50}};
+}
+
+// A poster is mostly paper: black rectangles on white, written in bands of 50 rows with the
+// rectangles as the ink, read back pixel for pixel.
+void tst_PngBandWriter::paperRoundTrip()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QList<QRect>, black);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        for (const QRect &rect : std::as_const(black))
+            painter.fillRect(rect, Qt::black);
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PngBandWriter writer;
+    QVERIFY(writer.start(&buffer, width, height, 300, PngBandWriter::Pixels::BlackAndWhite));
+    for (int top = 0; top < height; top += 50) {
+        QList<QRect> ink;
+        for (const QRect &rect : std::as_const(black))
+            ink.append(rect.translated(0, -top));
+        QVERIFY2(writer.writeBand(image.copy(0, top, width, std::min(50, height - top)), ink),
+                 qPrintable(writer.errorString()));
+    }
+    QVERIFY2(writer.finish(), qPrintable(writer.errorString()));
+
+    QImageReader reader(&buffer);
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    const QImage read = reader.read();
+    QVERIFY2(!read.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(read.dotsPerMeterX(), 11811);
+    QCOMPARE(read.convertToFormat(QImage::Format_RGB32), image);
 }
 
 QTEST_MAIN(tst_PngBandWriter)
