@@ -14,7 +14,26 @@ class tst_RowDeflater : public QObject
 private Q_SLOTS:
     void rowsRoundTrip_data();
     void rowsRoundTrip();
+    void randomRowsRoundTrip_data();
+    void randomRowsRoundTrip();
 };
+
+namespace {
+
+// The rows zlib inflates from the stream, which also checks its sum.
+QByteArray inflated(const QByteArray &stream, qsizetype expectedSize)
+{
+    std::vector<Bytef> bytes(expectedSize + 1);
+    uLongf size = uLongf(bytes.size());
+    if (uncompress(bytes.data(), &size, reinterpret_cast<const Bytef *>(stream.constData()),
+                   uLong(stream.size()))
+        != Z_OK) {
+        return QByteArray();
+    }
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(size));
+}
+
+} // namespace
 
 // Ink rectangles may reach bytes that come out white all the same; black bytes repeat the row
 // before, or are a run of one byte on the row where they start.
@@ -111,14 +130,75 @@ void tst_RowDeflater::rowsRoundTrip()
     }
     deflater.finish();
 
-    const QByteArray &stream = deflater.output();
-    std::vector<Bytef> inflated(expected.size() + 1);
-    uLongf inflatedSize = uLongf(inflated.size());
-    QCOMPARE(uncompress(inflated.data(), &inflatedSize,
-                        reinterpret_cast<const Bytef *>(stream.constData()), uLong(stream.size())),
-             Z_OK);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(inflated.data()), qsizetype(inflatedSize)),
-             expected);
+    QCOMPARE(inflated(deflater.output(), expected.size()), expected);
+}
+
+// Rows of random widths in which white rows, repeats of the row before and ink of runs, random
+// bytes and stretches of the row before follow one another at random, so that copies, runs and
+// block ends meet in orders the rows above do not.
+void tst_RowDeflater::randomRowsRoundTrip_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 40; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void tst_RowDeflater::randomRowsRoundTrip()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const int rowBytes = 1 + int(random.bounded(seed % 4 == 0 ? 3000 : 40));
+    const int unusedBits = int(random.bounded(8));
+    QByteArray whiteRow(rowBytes, char(0xff));
+    whiteRow.back() = char(0xff00u >> (8 - unusedBits));
+    if (unusedBits == 0)
+        whiteRow.back() = char(0xff);
+
+    RowDeflater deflater;
+    deflater.start(whiteRow);
+    QByteArray expected;
+    QByteArray previous = whiteRow;
+    const int rows = 1 + int(random.bounded(300));
+    for (int row = 0; row < rows; ++row) {
+        QByteArray line(rowBytes, char(0x55));
+        QByteArray wanted = whiteRow;
+        int inkBegin = int(random.bounded(rowBytes + 1));
+        int inkEnd = inkBegin + int(random.bounded(rowBytes - inkBegin + 1));
+        switch (random.bounded(4)) {
+        case 0: // white paper
+            inkBegin = inkEnd = 0;
+            break;
+        case 1: // the row before again
+            inkBegin = 0;
+            inkEnd = rowBytes;
+            wanted = previous;
+            break;
+        case 2: // ink where the band's rectangles reach, none painted
+            for (int index = inkBegin; index < inkEnd; ++index)
+                wanted[index] = whiteRow.at(index);
+            break;
+        default: // stretches of one byte, random bytes and the row before
+            for (int index = inkBegin; index < inkEnd;) {
+                const int end = std::min(inkEnd, index + 1 + int(random.bounded(100)));
+                const int kind = int(random.bounded(4));
+                const char byte = kind == 0 ? char(0) : char(0xff);
+                for (; index < end; ++index) {
+                    wanted[index] = kind < 2    ? byte
+                                    : kind == 2 ? char(random.bounded(256))
+                                                : previous.at(index);
+                }
+            }
+            break;
+        }
+        for (int index = inkBegin; index < inkEnd; ++index)
+            line[index] = wanted.at(index);
+        deflater.addRow(reinterpret_cast<const uchar *>(line.constData()), inkBegin, inkEnd);
+        expected.append('\0').append(wanted);
+        previous = wanted;
+    }
+    deflater.finish();
+
+    QCOMPARE(inflated(deflater.output(), expected.size()), expected);
 }
 
 QTEST_APPLESS_MAIN(tst_RowDeflater)
