@@ -15,6 +15,11 @@ if ! git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Wer
     exit 1
 fi
 
+# A build folder made with another compiler cannot be switched to clang in place.
+if [ -f build/test/CMakeCache.txt ] \
+    && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' build/test/CMakeCache.txt; then
+    rm -rf build/test
+fi
 # Line tables are all the sanitizers' reports need, and much cheaper to build than full debug
 # information; the large libraries compile a batch of files at a time.
 cmake -S . -B build/test -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
