@@ -8,7 +8,8 @@ find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # The libraries and tests use precompiled headers, which ccache caches only when told that
     # their timestamps and predefined macros may be ignored.
-    set(ccache_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    set(ccache_launcher env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
         ${CCACHE_PROGRAM})
     set(CMAKE_C_COMPILER_LAUNCHER ${ccache_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})
