@@ -329,17 +329,8 @@ void RowDeflater::encodeDifferences(const uchar *current, const uchar *previous,
             break;
         flushCopies(current, previous, position);
         // Ink rows differ from the row before at the edges of shapes, and inside a shape that
-        // starts on this row: a run of one byte, or a byte alone. The filter byte never differs,
-        // so there is a byte before.
-        int runEnd = position;
-        while (runEnd < end && current[runEnd] == current[position - 1])
-            ++runEnd;
-        if (runEnd - position >= shortestCopy) {
-            addCopies(runEnd - position, 1);
-            position = runEnd;
-        } else {
-            addLiteral(current[position++]);
-        }
+        // starts on this row. The filter byte never differs, so there is a byte before.
+        position = encodeRunOrByte(current, position, end);
     }
 }
 
@@ -347,19 +338,25 @@ void RowDeflater::encodeDifferences(const uchar *current, const uchar *previous,
 void RowDeflater::encodeRuns(const uchar *current, int begin, int end)
 {
     int position = begin;
-    while (position < end) {
-        int runEnd = position;
-        if (position > 0) {
-            while (runEnd < end && current[runEnd] == current[position - 1])
-                ++runEnd;
-        }
-        if (runEnd - position >= shortestCopy) {
-            addCopies(runEnd - position, 1);
-            position = runEnd;
-        } else {
-            addLiteral(current[position++]);
-        }
+    while (position < end)
+        position = encodeRunOrByte(current, position, end);
+}
+
+// Tells the bytes from `position` as a run of the byte before it, when enough repeat it for a
+// copy, or else the byte alone; returns where the next byte starts.
+int RowDeflater::encodeRunOrByte(const uchar *current, int position, int end)
+{
+    int runEnd = position;
+    if (position > 0) {
+        while (runEnd < end && current[runEnd] == current[position - 1])
+            ++runEnd;
     }
+    if (runEnd - position >= shortestCopy) {
+        addCopies(runEnd - position, 1);
+        return runEnd;
+    }
+    addLiteral(current[position]);
+    return position + 1;
 }
 
 // Tells the copies of the row before that end just before `position` of the current row; too

@@ -43,6 +43,7 @@ private:
     void encodeWhite(const uchar *current, const uchar *previous, int begin, int end);
     void encodeDifferences(const uchar *current, const uchar *previous, int begin, int end);
     void encodeRuns(const uchar *current, int begin, int end);
+    int encodeRunOrByte(const uchar *current, int position, int end);
     void flushCopies(const uchar *current, const uchar *previous, int position);
     void addLiteral(uchar byte);
     void addCopy(int length, int distance);
