@@ -35,8 +35,6 @@ struct PngBandWriter::Png
 {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    QIODevice *device = nullptr;
-    bool writeFailed = false;
     char message[256] = {};
 
     ~Png() { png_destroy_write_struct(&png, &info); }
@@ -236,7 +234,6 @@ bool PngBandWriter::start(QIODevice *device, int width, int height, int dotsPerI
     if (pixels == Pixels::BlackAndWhite)
         return startBlackAndWhite(dotsPerInch);
     m_png = std::make_unique<Png>();
-    m_png->device = device;
     m_png->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, m_png->message, reportError,
                                          ignoreWarning);
     if (m_png->png)

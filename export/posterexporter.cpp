@@ -231,8 +231,8 @@ bool PosterExporter::writePng(QIODevice *device, PngBandWriter::Pixels pixels, b
     }
     PosterRenderer renderer(m_scene);
     const QRectF target(QPointF(0.0, 0.0), QSizeF(size));
-    // The renderer paints the paper white under everything, so rows and columns no item reaches
-    // are known to be white and the writer need not read them.
+    // The buffers hold white paper under everything, so rows and columns no item reaches are
+    // known to be white and the writer need not read them.
     const QList<QRect> inkRects = inkRectsIn(
         size, renderer.paintedRects(), PosterRenderer::transformFor(target, renderer.posterRect()));
     BackgroundBandWriter background(&writer);

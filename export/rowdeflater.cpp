@@ -201,6 +201,9 @@ void RowDeflater::start(const QByteArray &whiteRow)
 {
     m_whiteRow = whiteRow;
     m_rowLength = int(whiteRow.size()) + 1;
+    // A white row is one byte repeated, but for the bits past the image's last pixel.
+    m_repeatedWhiteBytes
+        = whiteRow.back() == whiteRow.front() ? int(whiteRow.size()) : int(whiteRow.size()) - 1;
     for (QByteArray &row : m_rows)
         row = QByteArray(1, '\0').append(whiteRow);
     m_ink = {};
@@ -224,13 +227,11 @@ void RowDeflater::updateChecksum(const uchar *row, int inkBegin, int inkEnd)
 {
     const auto *white = reinterpret_cast<const uchar *>(m_whiteRow.constData());
     const int rowBytes = m_rowLength - 1;
-    // A white row is one byte repeated, but for the bits past the image's last pixel.
-    const int repeated = white[rowBytes - 1] == white[0] ? rowBytes : rowBytes - 1;
     auto addWhite = [&](int begin, int end) {
-        const int repeatedEnd = std::min(end, repeated);
+        const int repeatedEnd = std::min(end, m_repeatedWhiteBytes);
         if (begin < repeatedEnd)
             m_adler = adlerOfRepeated(m_adler, white[0], quint64(repeatedEnd - begin));
-        begin = std::max(begin, repeated);
+        begin = std::max(begin, m_repeatedWhiteBytes);
         if (begin < end)
             m_adler = quint32(adler32(m_adler, white + begin, uInt(end - begin)));
     };
@@ -288,8 +289,8 @@ void RowDeflater::encodeRow(const uchar *current, const uchar *previous, int dif
         encodeRuns(current, 0, m_rowLength);
         return;
     }
-    // The white byte repeats up to here; the last byte may hold bits past the last pixel.
-    const int repeatedEnd = m_whiteRow.back() == m_whiteRow.front() ? m_rowLength : m_rowLength - 1;
+    // Positions count the filter byte.
+    const int repeatedEnd = m_repeatedWhiteBytes + 1;
     ++m_copyRun; // the filter byte
     if (differBegin >= differEnd) {
         encodeWhite(current, previous, 1, repeatedEnd);

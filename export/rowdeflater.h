@@ -52,7 +52,8 @@ private:
     void putBits(quint64 value, int count);
 
     QByteArray m_whiteRow;
-    int m_rowLength = 0; // the filter byte and the row
+    int m_rowLength = 0;          // the filter byte and the row
+    int m_repeatedWhiteBytes = 0; // the leading bytes of the white row that hold one value
     // The last two rows as they stand, filter byte first, and the bytes of each that may differ
     // from white; the stream's positions past them are copies not yet told.
     std::array<QByteArray, 2> m_rows;
