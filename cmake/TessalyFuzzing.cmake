@@ -7,8 +7,6 @@
 # - with fuzzing on (TESSALY_FUZZ, clang), <name> links libFuzzer, and a short fuzzing run from the
 #   seed corpus becomes a test labelled "fuzz".
 # The test configuration turns both on, so one build serves the unit tests and the fuzzing.
-add_custom_target(fuzzers)
-
 function(tessaly_add_fuzzer name)
     # A build without tests (./run.sh) has no use for the targets.
     if(NOT TESSALY_FUZZ AND NOT BUILD_TESTING)
@@ -34,7 +32,6 @@ function(tessaly_add_fuzzer name)
         add_executable(${name})
         target_link_libraries(${name} PRIVATE ${name}_input)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-        add_dependencies(fuzzers ${name})
         set(work_corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
         file(MAKE_DIRECTORY ${work_corpus})
         add_test(NAME ${name}_fuzz

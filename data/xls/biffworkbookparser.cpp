@@ -2,7 +2,6 @@
 
 #include "biffcursor.h"
 
-#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>

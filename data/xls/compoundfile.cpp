@@ -1,6 +1,5 @@
 #include "compoundfile.h"
 
-#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>

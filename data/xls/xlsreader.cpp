@@ -3,7 +3,6 @@
 #include "biffworkbookparser.h"
 #include "compoundfile.h"
 
-#include <QCoreApplication>
 #include <QIODevice>
 
 XlsReader::XlsReader(QIODevice *device)

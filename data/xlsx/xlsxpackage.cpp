@@ -1,7 +1,5 @@
 #include "xlsxpackage.h"
 
-#include <QCoreApplication>
-
 #include <zip.h>
 
 XlsxPackage::~XlsxPackage()

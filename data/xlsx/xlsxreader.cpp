@@ -3,7 +3,6 @@
 #include "xlsxpackage.h"
 #include "xmlscanner.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QIODevice>
 #include <QXmlStreamReader>

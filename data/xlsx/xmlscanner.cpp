@@ -1,6 +1,5 @@
 #include "xmlscanner.h"
 
-#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <cstring>
