@@ -191,27 +191,17 @@ void ResourcesBrowserDialog::on_lvResources_activated(const QModelIndex &index)
 
 void ResourcesBrowserDialog::on_actInsert_triggered()
 {
-    const int row = selectedRow();
+    const int row = SymbolInsertion::selectedRow(m_lvResources);
     if (row >= 0)
         insertResource(row);
 }
 
 void ResourcesBrowserDialog::on_lvResources_customContextMenuRequested(const QPoint &position)
 {
-    m_actInsert->setEnabled(selectedRow() >= 0);
+    m_actInsert->setEnabled(SymbolInsertion::selectedRow(m_lvResources) >= 0);
     QMenu menu(this);
     menu.addAction(m_actInsert);
     Dialogs::execMenu(&menu, m_lvResources->viewport()->mapToGlobal(position));
-}
-
-int ResourcesBrowserDialog::selectedRow() const
-{
-    const QModelIndexList selected = m_lvResources->selectionModel()->selectedIndexes();
-    for (const QModelIndex &index : selected) {
-        if (index.isValid())
-            return index.row();
-    }
-    return -1;
 }
 
 void ResourcesBrowserDialog::insertResource(int row)

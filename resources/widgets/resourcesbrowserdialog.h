@@ -48,7 +48,6 @@ private:
     void buildForm();
     void insertResource(int row);
     void updateStatus();
-    int selectedRow() const;
 
     pdrRepository *m_repository = nullptr;
     CategoryItemModel *m_categories = nullptr;

@@ -6,6 +6,7 @@
 #include "resources/resourcemodel.h"
 #include "resources/symboldrawing.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 
 #include <memory>
@@ -27,4 +28,14 @@ QGraphicsItem *SymbolInsertion::create(const ResourceModel &model, int row)
     const bool locked = Config::instance().defaultPathState(Config::DefaultKind::Symbol).locked;
     symbol->applyLock(&locked, ~0u);
     return symbol.release();
+}
+
+int SymbolInsertion::selectedRow(const QAbstractItemView *view)
+{
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    for (const QModelIndex &index : selected) {
+        if (index.isValid())
+            return index.row();
+    }
+    return -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractItemView;
 class QGraphicsItem;
 class ResourceModel;
 
@@ -11,4 +12,6 @@ class SymbolInsertion
 {
 public:
     static QGraphicsItem *create(const ResourceModel &model, int row);
+    // The row of the resource list's selection, or -1 when nothing is selected.
+    static int selectedRow(const QAbstractItemView *view);
 };

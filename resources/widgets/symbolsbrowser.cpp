@@ -199,7 +199,7 @@ void SymbolsBrowser::on_lvSymbols_customContextMenuRequested(const QPoint &posit
     const QModelIndex index = m_lvSymbols->indexAt(position);
     if (index.isValid())
         m_lvSymbols->setCurrentIndex(index);
-    m_actInsert->setEnabled(index.isValid() && selectedRow() >= 0);
+    m_actInsert->setEnabled(index.isValid() && SymbolInsertion::selectedRow(m_lvSymbols) >= 0);
     QMenu menu(this);
     menu.addAction(m_actInsert);
     Dialogs::execMenu(&menu, m_lvSymbols->viewport()->mapToGlobal(position));
@@ -207,19 +207,9 @@ void SymbolsBrowser::on_lvSymbols_customContextMenuRequested(const QPoint &posit
 
 void SymbolsBrowser::on_actInsert_triggered()
 {
-    const int row = selectedRow();
+    const int row = SymbolInsertion::selectedRow(m_lvSymbols);
     if (row >= 0)
         insertSymbol(row);
-}
-
-int SymbolsBrowser::selectedRow() const
-{
-    const QModelIndexList selected = m_lvSymbols->selectionModel()->selectedIndexes();
-    for (const QModelIndex &index : selected) {
-        if (index.isValid())
-            return index.row();
-    }
-    return -1;
 }
 
 void SymbolsBrowser::insertSymbol(int row)

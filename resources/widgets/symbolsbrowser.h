@@ -51,7 +51,6 @@ private:
     void buildForm();
     void showRepositoryState(const QString &path);
     void showSearchState(bool loading);
-    int selectedRow() const;
     void insertSymbol(int row);
 
     pdrRepository *m_repository = nullptr;
